@@ -1,0 +1,4 @@
+// The program's start-up sequence; returns the process exit code.
+#pragma once
+
+int RunDabrelle();

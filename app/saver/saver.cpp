@@ -1,0 +1,48 @@
+#include "app/saver/saver.h"
+
+#include "app/Main.h"
+#include "components/acFormHook.h"
+#include "components/acGraphics.h"
+#include "gui/Timer.h"
+
+Tssaver* ssaver = nullptr;
+POINT RecordedPointerPosition{0, 0};
+POINT CurrentPointerPosition{0, 0};
+
+Tssaver::Tssaver(gui::Component* owner) : gui::TForm(owner, "Tssaver") {
+  Field("acFormHook1", acFormHook1);
+  Field("Timer1", Timer1);
+  Publish("FormCreate", [this](gui::Component* s) { FormCreate(s); });
+  Publish("FormClick", [this](gui::Component* s) { FormClick(s); });
+  Publish("FormShow", [this](gui::Component* s) { FormShow(s); });
+  Publish("FormActivate", [this](gui::Component* s) { FormActivate(s); });
+  Publish("Timer1Timer", [this](gui::Component* s) { Timer1Timer(s); });
+  PublishClose("FormClose",
+               [this](gui::Component* s, gui::TCloseAction& a) { FormClose(s, a); });
+  LoadLayout("TSSAVER");
+}
+
+void Tssaver::FormCreate(gui::Component*) { components::SetWindowOpacity(Handle(), 100); }
+
+void Tssaver::FormShow(gui::Component*) {
+  // The timer first, then the position: no message can come between the two, so the
+  // first tick always compares against this showing's position.
+  Timer1->SetEnabled(true);
+  GetCursorPos(&RecordedPointerPosition);
+}
+
+void Tssaver::Timer1Timer(gui::Component*) {
+  GetCursorPos(&CurrentPointerPosition);
+  if (CurrentPointerPosition.x == RecordedPointerPosition.x &&
+      CurrentPointerPosition.y == RecordedPointerPosition.y) {
+    return;
+  }
+  RecordedPointerPosition = CurrentPointerPosition;
+  Close();
+}
+
+void Tssaver::FormClick(gui::Component*) { Close(); }
+
+void Tssaver::FormClose(gui::Component*, gui::TCloseAction&) { FallbackSaverShown = false; }
+
+void Tssaver::FormActivate(gui::Component*) {}

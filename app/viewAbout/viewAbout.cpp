@@ -1,0 +1,21 @@
+#include "app/viewAbout/viewAbout.h"
+
+#include "components/acLabels.h"
+#include "gui/StdCtrls.h"
+
+TAboutBox* AboutBox = nullptr;
+
+TAboutBox::TAboutBox(gui::Component* owner) : gui::TForm(owner, "TAboutBox") {
+  Field("Panel1", Panel1);
+  Field("OKButton", OKButton);
+  Field("ProgramIcon", ProgramIcon);
+  Field("ProductName", ProductName);
+  Field("Version", Version);
+  Field("Label2", Label2);
+  Field("Label1", Label1);
+  Field("acURLLabel1", acURLLabel1);
+  Publish("TESTURLClick", [this](gui::Component* s) { TESTURLClick(s); });
+  LoadLayout("TABOUTBOX");
+}
+
+void TAboutBox::TESTURLClick(gui::Component*) {}

@@ -1,0 +1,30 @@
+// The about box: product, maker, version and a link to the maker's web address.
+#pragma once
+
+#include "gui/Form.h"
+
+namespace gui {
+class TPanel;
+class TButton;
+class TImage;
+class TLabel;
+}  // namespace gui
+namespace components {
+class TacURLLabel;
+}
+
+class TAboutBox : public gui::TForm {
+ public:
+  explicit TAboutBox(gui::Component* owner);
+
+  gui::TPanel* Panel1 = nullptr;
+  gui::TButton* OKButton = nullptr;
+  gui::TImage* ProgramIcon = nullptr;
+  gui::TLabel *ProductName = nullptr, *Version = nullptr;
+  gui::TLabel *Label2 = nullptr, *Label1 = nullptr;
+  components::TacURLLabel* acURLLabel1 = nullptr;
+
+  void TESTURLClick(gui::Component* sender);
+};
+
+extern TAboutBox* AboutBox;

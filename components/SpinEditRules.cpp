@@ -1,0 +1,29 @@
+#include "components/SpinEditRules.h"
+
+#include "gui/StrToInt.h"
+
+namespace spin {
+
+int32_t Clamp(int64_t v, int32_t minValue, int32_t maxValue) {
+  if (v < minValue) return minValue;
+  if (v > maxValue) return maxValue;
+  return static_cast<int32_t>(v);
+}
+
+bool UpEnabled(int64_t v, int32_t maxValue) {
+  return v < maxValue;
+}
+
+bool DownEnabled(int64_t v, int32_t minValue) {
+  return v > minValue;
+}
+
+int32_t ValueFromText(std::string_view text, int32_t minValue) {
+  return gui::StrToIntDef(text, minValue);
+}
+
+std::string TextForValue(int64_t v, int32_t minValue, int32_t maxValue) {
+  return gui::IntToStr(Clamp(v, minValue, maxValue));
+}
+
+}  // namespace spin

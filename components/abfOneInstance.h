@@ -1,0 +1,16 @@
+// Placeholder until the component is built: accepts its stored settings.
+#pragma once
+
+#include "gui/Component.h"
+
+namespace components {
+
+class TabfOneInstance : public gui::Component {
+ public:
+  explicit TabfOneInstance(gui::Component* owner) : gui::Component(owner) {}
+  bool ReadProperty(const std::string&, const gui::LayoutValue&, gui::LayoutReader&) override {
+    return true;
+  }
+};
+
+}  // namespace components

@@ -1,0 +1,138 @@
+#include "components/acLabels.h"
+
+#include <shellapi.h>
+
+#include "gui/Exceptions.h"
+
+namespace components {
+
+namespace {
+
+std::string RegistryDefault(HKEY root, const std::string& path) {
+  HKEY key;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  char buffer[1024];
+  DWORD size = sizeof buffer - 1;
+  DWORD type = 0;
+  std::string value;
+  if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
+          ERROR_SUCCESS &&
+      (type == REG_SZ || type == REG_EXPAND_SZ)) {
+    buffer[size] = 0;
+    value = buffer;
+  }
+  RegCloseKey(key);
+  return value;
+}
+
+}  // namespace
+
+std::string CompleteAddress(const std::string& address) {
+  if (address.find("://") != std::string::npos) return address;
+  return "http://" + address;
+}
+
+std::string HtmlBrowser() {
+  std::string type = RegistryDefault(HKEY_CLASSES_ROOT, ".html");
+  if (type.empty()) return {};
+  std::string command = RegistryDefault(HKEY_CLASSES_ROOT, type + "\\shell\\open\\command");
+  // The program alone: a quoted path up to its closing quote, else up to the first blank.
+  size_t start = command.find_first_not_of(' ');
+  if (start == std::string::npos) return {};
+  if (command[start] == '"') {
+    size_t end = command.find('"', start + 1);
+    return command.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+  }
+  size_t end = command.find(' ', start);
+  return command.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void BrowseAddress(const std::string& address) {
+  std::string url = CompleteAddress(address);
+  std::string browser = HtmlBrowser();
+  if (!browser.empty()) {
+    // The address goes as one quoted argument, so that nothing in it can add others.
+    std::string argument = "\"" + url + "\"";
+    ShellExecuteA(nullptr, "open", browser.c_str(), argument.c_str(), nullptr, SW_SHOWNORMAL);
+    return;
+  }
+  ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+TacURLLabel::TacURLLabel(gui::Component* owner) : gui::TLabel(owner) {
+  handCursor_ = true;
+  hoverFont_.color = gui::clRed;
+  hoverFont_.underline = true;
+  clickFont_ = hoverFont_;
+}
+
+bool TacURLLabel::ReadProperty(const std::string& key, const gui::LayoutValue& value,
+                               gui::LayoutReader& reader) {
+  if (key == "URL") {
+    url_ = gui::AsText(value);
+  } else if (key.compare(0, 10, "FontHover.") == 0) {
+    return gui::ReadFontProperty(hoverFont_, "Font." + key.substr(10), value);
+  } else if (key.compare(0, 10, "FontClick.") == 0) {
+    return gui::ReadFontProperty(clickFont_, "Font." + key.substr(10), value);
+  } else if (key == "Highlight" || key == "Shadow" || key == "UseHoverFont") {
+    // Only the plain and hover looks are used.
+  } else {
+    return gui::TLabel::ReadProperty(key, value, reader);
+  }
+  return true;
+}
+
+gui::FontSpec TacURLLabel::TextFont() const {
+  gui::FontSpec font = pressed_ ? clickFont_ : hovering_ ? hoverFont_ : Font();
+  if (pressed_ || hovering_) {
+    // The hover and click looks change colour and style, not the face or size.
+    font.name = Font().name;
+    font.height = Font().height;
+    font.charset = Font().charset;
+  }
+  return font;
+}
+
+void TacURLLabel::Click() { BrowseAddress(url_.empty() ? caption_ : url_); }
+
+LRESULT TacURLLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_MOUSEMOVE:
+      if (!hovering_) {
+        hovering_ = true;
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, handle_, 0};
+        TrackMouseEvent(&track);
+        InvalidateRect(handle_, nullptr, TRUE);
+      }
+      return 0;
+    case WM_MOUSELEAVE:
+      hovering_ = false;
+      InvalidateRect(handle_, nullptr, TRUE);
+      return 0;
+    case WM_LBUTTONDOWN:
+      pressed_ = true;
+      SetCapture(handle_);
+      InvalidateRect(handle_, nullptr, TRUE);
+      return 0;
+    case WM_LBUTTONUP: {
+      if (!pressed_) return 0;
+      pressed_ = false;
+      ReleaseCapture();
+      InvalidateRect(handle_, nullptr, TRUE);
+      RECT client;
+      GetClientRect(handle_, &client);
+      POINT p{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+      if (PtInRect(&client, p)) Click();
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      if (pressed_) {
+        pressed_ = false;
+        InvalidateRect(handle_, nullptr, TRUE);
+      }
+      break;
+  }
+  return gui::TLabel::WndProc(msg, wp, lp);
+}
+
+}  // namespace components

@@ -1,0 +1,129 @@
+// Controls: the visible parts of a form. Windowed controls are real child windows (so
+// that their texts can be read from outside); graphic controls are painted by their parent.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/Component.h"
+#include "gui/Graphics.h"
+
+namespace gui {
+
+class TWinControl;
+
+class TControl : public Component {
+ public:
+  explicit TControl(Component* owner) : Component(owner) {}
+  ~TControl() override;
+
+  TWinControl* Parent() const { return parent_; }
+  virtual void SetParent(TWinControl* parent);
+  virtual bool IsWindowed() const { return false; }
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  RECT BoundsRect() const { return RECT{left_, top_, left_ + width_, top_ + height_}; }
+  virtual void SetBounds(int left, int top, int width, int height);
+  bool Visible() const { return visible_; }
+  virtual void SetVisible(bool visible);
+
+  const FontSpec& Font() const;
+  void SetFont(const FontSpec& font);
+  TColor Color() const;
+  void SetColor(TColor color);
+  bool HasCursor() const { return handCursor_; }
+
+  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  // Graphic controls draw themselves into their parent's paint.
+  virtual void Paint(HDC) {}
+  void Invalidate();
+
+ protected:
+  virtual void FontChanged() {}
+  virtual void BoundsChanged() {}
+
+  TWinControl* parent_ = nullptr;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true;
+  FontSpec font_;
+  bool parentFont_ = true;
+  TColor color_ = clBtnFace;
+  bool parentColor_ = true;
+  bool handCursor_ = false;
+};
+
+// A control with a window of its own. One static window procedure takes `this` at
+// creation (or when a standard control is subclassed) and hands every message to
+// WndProc, catching exceptions so that none unwinds through the system.
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(Component* owner) : TControl(owner) {}
+  ~TWinControl() override;
+
+  bool IsWindowed() const override { return true; }
+  HWND Handle() const { return handle_; }
+  bool HandleAllocated() const { return handle_ != nullptr; }
+  void SetParent(TWinControl* parent) override;
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetVisible(bool visible) override;
+  int TabOrder() const { return tabOrder_; }
+
+  void ReadChild(Component* child) override;
+  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+
+  const std::vector<TControl*>& Controls() const { return controls_; }
+  void InsertControl(TControl* c);
+  void RemoveControl(TControl* c);
+  // Paints the graphic controls in stored order, so later ones lie over earlier ones.
+  void PaintControls(HDC dc);
+  void SetFocus();
+
+  virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
+  // The control whose window this is, when it is one of ours.
+  static TWinControl* FromHandle(HWND hwnd);
+
+ protected:
+  struct CreateParams {
+    std::string className;        // our own class, registered on first use
+    const char* systemClass = nullptr;  // or a standard class to subclass ("EDIT", "BUTTON")
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string caption;
+    UINT classStyle = CS_DBLCLKS;
+    HCURSOR cursor = nullptr;
+    HICON icon = nullptr;
+  };
+  virtual void GetCreateParams(CreateParams& params);
+  void CreateHandle();
+  virtual void HandleCreated();
+  void DestroyHandle();
+  LRESULT DefaultHandler(UINT msg, WPARAM wp, LPARAM lp);
+  // A notification (WM_COMMAND) that the parent passes back to the control that sent it.
+  virtual void CommandNotify(WORD) {}
+  void TagWithName();
+
+  HWND handle_ = nullptr;
+  int tabOrder_ = -1;
+  FontCache fontCache_;
+
+ private:
+  static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  WNDPROC systemProc_ = nullptr;
+  ATOM nameAtom_ = 0;
+  std::vector<TControl*> controls_;
+};
+
+// Shared with the application: where an exception caught at a window boundary goes.
+void HandleWindowException();
+
+// A unique control id for a new child window.
+int NextControlId();
+
+}  // namespace gui

@@ -1,0 +1,74 @@
+#include "gui/Dialogs.h"
+
+#include <algorithm>
+
+#include "gui/Application.h"
+#include "gui/Form.h"
+#include "gui/StdCtrls.h"
+
+namespace gui {
+
+namespace {
+
+class TMessageForm : public TForm {
+ public:
+  explicit TMessageForm(const std::string& text) : TForm(nullptr, "TMessageForm") {
+    SetName("MessageForm");
+    SetCaption(Application ? Application->Title() : std::string());
+    SetBorderStyle(TBorderStyle::Dialog);
+    ReadSetting("Position", Ident("poScreenCenter"));
+    SetColor(clBtnFace);
+
+    // Measure the text in the dialog's font to size the box around it.
+    FontCache measure;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, measure.Get(Font()));
+    RECT r{0, 0, 400, 0};
+    DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    const int textW = std::max<int>(r.right, 100), textH = std::max<int>(r.bottom, 13);
+    const int buttonW = 75, buttonH = 25, margin = 16;
+    SetClientSize(textW + 2 * margin, textH + buttonH + 3 * margin);
+    CreateNew();
+
+    auto* label = new TLabel(this);
+    label->SetName("Message");
+    label->ReadSetting("AutoSize", Ident("False"));
+    label->ReadSetting("WordWrap", Ident("True"));
+    label->SetParent(this);
+    label->SetBounds(margin, margin, textW, textH);
+    label->SetCaption(text);
+
+    auto* ok = new TButton(this);
+    ok->SetName("OKButton");
+    ok->ReadSetting("Default", Ident("True"));
+    ok->ReadSetting("ModalResult", Number(mrOk));
+    ok->SetCaption("OK");
+    ok->SetBounds((textW + 2 * margin - buttonW) / 2, textH + 2 * margin, buttonW, buttonH);
+    ok->SetParent(this);
+    SetActiveControl(ok);
+  }
+
+ private:
+  static LayoutValue Ident(const char* s) {
+    LayoutValue v;
+    v.kind = LayoutValue::Kind::Identifier;
+    v.text = s;
+    return v;
+  }
+  static LayoutValue Number(int n) {
+    LayoutValue v;
+    v.integer = n;
+    return v;
+  }
+};
+
+}  // namespace
+
+void ShowMessage(const std::string& text) {
+  TMessageForm form(text);
+  form.ShowModal();
+}
+
+}  // namespace gui

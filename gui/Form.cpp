@@ -1,0 +1,496 @@
+#include "gui/Form.h"
+
+#include <algorithm>
+
+#include "gui/Application.h"
+#include "gui/Exceptions.h"
+#include "gui/Layout.h"
+#include "gui/Menus.h"
+#include "gui/StdCtrls.h"
+
+namespace gui {
+
+TForm::TForm(Component* owner, const char* className) : TWinControl(owner), className_(className) {
+  visible_ = false;
+  parentFont_ = false;
+  parentColor_ = false;
+  width_ = 320;
+  height_ = 240;
+}
+
+TForm::~TForm() {
+  destroying_ = true;
+  if (Application) Application->FormDestroyed(this);
+  // The window first (its child windows go with it), then the components, the last
+  // stored first.
+  DestroyHandle();
+  DestroyComponents();
+}
+
+void TForm::BeforeDestruction() {
+  if (handle_) ShowWindow(handle_, SW_HIDE);
+  visible_ = false;
+  if (OnDestroy) {
+    try {
+      OnDestroy(this);
+    } catch (...) {
+      HandleWindowException();
+    }
+  }
+}
+
+void TForm::LoadLayout(const char* resourceName) {
+  LayoutNode root = ParseLayout(LayoutResourceText(resourceName));
+  if (root.className != className_) {
+    throw EReadError(std::string("Layout ") + resourceName + " is not of class " + className_);
+  }
+  ReadLayout(*this, root);
+  if (OnCreate) OnCreate(this);
+}
+
+void TForm::CreateNew() {
+  if (!handle_) CreateHandle();
+}
+
+NotifyEvent TForm::FindHandler(const std::string& name) const {
+  auto it = handlers_.find(name);
+  return it == handlers_.end() ? NotifyEvent() : it->second;
+}
+
+CloseEvent TForm::FindCloseHandler(const std::string& name) const {
+  auto it = closeHandlers_.find(name);
+  return it == closeHandlers_.end() ? CloseEvent() : it->second;
+}
+
+void TForm::ComponentCreated(Component* c) {
+  auto it = binders_.find(c->Name());
+  if (it != binders_.end() && !it->second(c)) {
+    throw EReadError("Component " + c->Name() + " is not of the class its form expects");
+  }
+}
+
+void TForm::RemoveHook(FormHook* hook) {
+  hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end());
+}
+
+bool TForm::ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) {
+  auto handler = [&](NotifyEvent& event) { event = reader.Handler(AsText(value)); };
+  if (key == "Caption") {
+    SetCaption(AsText(value));
+  } else if (key == "ClientWidth") {
+    SetClientSize(AsInt(value), pendingClientHeight_ >= 0 ? pendingClientHeight_ : -1);
+  } else if (key == "ClientHeight") {
+    SetClientSize(pendingClientWidth_ >= 0 ? pendingClientWidth_ : -1, AsInt(value));
+  } else if (key == "BorderStyle") {
+    const std::string& s = AsText(value);
+    if (s == "bsNone") {
+      borderStyle_ = TBorderStyle::None;
+    } else if (s == "bsSingle") {
+      borderStyle_ = TBorderStyle::Single;
+    } else if (s == "bsSizeable") {
+      borderStyle_ = TBorderStyle::Sizeable;
+    } else if (s == "bsDialog") {
+      borderStyle_ = TBorderStyle::Dialog;
+    } else {
+      throw EReadError("Invalid property value: " + s);
+    }
+  } else if (key == "BorderIcons") {
+    systemMenu_ = minimizeBox_ = maximizeBox_ = false;
+    for (const std::string& s : value.items) {
+      systemMenu_ |= s == "biSystemMenu";
+      minimizeBox_ |= s == "biMinimize";
+      maximizeBox_ |= s == "biMaximize";
+    }
+  } else if (key == "FormStyle") {
+    stayOnTop_ = AsText(value) == "fsStayOnTop";
+  } else if (key == "Position") {
+    const std::string& s = AsText(value);
+    position_ = s == "poScreenCenter"    ? TPosition::ScreenCenter
+                : s == "poDesktopCenter" ? TPosition::DesktopCenter
+                                         : TPosition::Designed;
+  } else if (key == "WindowState") {
+    const std::string& s = AsText(value);
+    windowState_ = s == "wsMaximized"   ? TWindowState::Maximized
+                   : s == "wsMinimized" ? TWindowState::Minimized
+                                        : TWindowState::Normal;
+  } else if (key == "Icon") {
+    iconName_ = AsText(value);
+    icon_ = LoadIconA(GetModuleHandleA(nullptr), iconName_.c_str());
+    if (!icon_) throw EResNotFound("Resource " + iconName_ + " not found");
+  } else if (key == "Menu") {
+    menuName_ = AsText(value);
+  } else if (key == "ActiveControl") {
+    activeControlName_ = AsText(value);
+  } else if (key == "OnCreate") {
+    handler(OnCreate);
+  } else if (key == "OnShow") {
+    handler(OnShow);
+  } else if (key == "OnActivate") {
+    handler(OnActivate);
+  } else if (key == "OnDeactivate") {
+    handler(OnDeactivate);
+  } else if (key == "OnClick") {
+    handler(OnClick);
+  } else if (key == "OnDestroy") {
+    handler(OnDestroy);
+  } else if (key == "OnClose") {
+    OnClose = reader.Root().FindCloseHandler(AsText(value));
+    if (!OnClose) throw EReadError("Method " + AsText(value) + " not found");
+  } else if (key == "OldCreateOrder" || key == "PixelsPerInch" || key == "TextHeight" ||
+             key == "Scaled" || key == "KeyPreview") {
+    // Design-time metrics; the layouts are made at 96 pixels per inch.
+  } else {
+    return TWinControl::ReadProperty(key, value, reader);
+  }
+  return true;
+}
+
+void TForm::ResolveReferences(LayoutReader& reader) {
+  if (!menuName_.empty()) {
+    menu_ = dynamic_cast<TMainMenu*>(reader.Find(menuName_));
+    if (!menu_) throw EReadError("Menu " + menuName_ + " not found");
+    if (handle_) ::SetMenu(handle_, menu_->Handle());
+  }
+  if (!activeControlName_.empty()) {
+    activeControl_ = dynamic_cast<TWinControl*>(reader.Find(activeControlName_));
+    if (!activeControl_) throw EReadError("Control " + activeControlName_ + " not found");
+  }
+}
+
+void TForm::GetCreateParams(CreateParams& params) {
+  params.className = className_;
+  params.caption = caption_;
+  params.style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  params.exStyle = WS_EX_CONTROLPARENT;
+  switch (borderStyle_) {
+    case TBorderStyle::None:
+      params.style |= WS_POPUP;
+      break;
+    case TBorderStyle::Single:
+      params.style |= WS_CAPTION;
+      break;
+    case TBorderStyle::Sizeable:
+      params.style |= WS_CAPTION | WS_THICKFRAME;
+      break;
+    case TBorderStyle::Dialog:
+      params.style |= WS_POPUP | WS_CAPTION;
+      params.exStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+      break;
+  }
+  if (borderStyle_ != TBorderStyle::None && systemMenu_) {
+    params.style |= WS_SYSMENU;
+    if (borderStyle_ != TBorderStyle::Dialog) {
+      if (minimizeBox_) params.style |= WS_MINIMIZEBOX;
+      if (maximizeBox_) params.style |= WS_MAXIMIZEBOX;
+    }
+  }
+  if (windowState_ == TWindowState::Maximized) params.style |= WS_MAXIMIZE;
+  if (pendingClientWidth_ >= 0 || pendingClientHeight_ >= 0) {
+    RECT r{0, 0, pendingClientWidth_ >= 0 ? pendingClientWidth_ : 0,
+           pendingClientHeight_ >= 0 ? pendingClientHeight_ : 0};
+    AdjustWindowRectEx(&r, params.style, FALSE, params.exStyle);
+    if (pendingClientWidth_ >= 0) width_ = r.right - r.left;
+    if (pendingClientHeight_ >= 0) height_ = r.bottom - r.top;
+  }
+  params.parent = Application ? Application->Handle() : nullptr;
+  params.x = left_;
+  params.y = top_;
+  params.width = width_;
+  params.height = height_;
+  params.icon = icon_;
+}
+
+void TForm::HandleCreated() {
+  pendingClientWidth_ = pendingClientHeight_ = -1;
+  if (icon_) SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  if (stayOnTop_) {
+    SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  if (menu_) ::SetMenu(handle_, menu_->Handle());
+  // The window may have been made a different size than asked (a maximized window).
+  TWinControl::HandleCreated();
+}
+
+void TForm::RecreateHandle() {
+  if (!handle_) return;
+  RECT r;
+  GetWindowRect(handle_, &r);
+  left_ = r.left;
+  top_ = r.top;
+  bool wasVisible = visible_;
+  // Take the controls' windows off this one first, so they survive its destruction.
+  HWND parking = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 nullptr, nullptr);
+  for (TControl* c : Controls()) {
+    if (c->IsWindowed()) ::SetParent(static_cast<TWinControl*>(c)->Handle(), parking);
+  }
+  if (menu_) ::SetMenu(handle_, nullptr);
+  DestroyHandle();
+  CreateHandle();
+  for (TControl* c : Controls()) {
+    if (c->IsWindowed()) ::SetParent(static_cast<TWinControl*>(c)->Handle(), handle_);
+  }
+  DestroyWindow(parking);
+  if (wasVisible) ShowWindow(handle_, SW_SHOWNA);
+  for (FormHook* hook : hooks_) hook->HandleRecreated();
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+  if (style == borderStyle_) return;
+  borderStyle_ = style;
+  RecreateHandle();
+}
+
+void TForm::SetCaption(const std::string& text) {
+  caption_ = text;
+  if (handle_) SetWindowTextA(handle_, caption_.c_str());
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+  if (handle_) {
+    SetWindowPos(handle_, nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The system may refuse a size (limits of its own); keep what the window really has.
+    RECT r;
+    GetWindowRect(handle_, &r);
+    if (!IsZoomed(handle_) && !IsIconic(handle_)) {
+      left_ = r.left;
+      top_ = r.top;
+      width_ = r.right - r.left;
+      height_ = r.bottom - r.top;
+    }
+  }
+}
+
+void TForm::SetClientSize(int width, int height) {
+  if (!handle_) {
+    pendingClientWidth_ = width;
+    pendingClientHeight_ = height;
+    return;
+  }
+  RECT outer, client;
+  GetWindowRect(handle_, &outer);
+  GetClientRect(handle_, &client);
+  int frameW = (outer.right - outer.left) - client.right;
+  int frameH = (outer.bottom - outer.top) - client.bottom;
+  SetBounds(left_, top_, width >= 0 ? width + frameW : width_,
+            height >= 0 ? height + frameH : height_);
+}
+
+void TForm::SetWindowState(TWindowState state) {
+  windowState_ = state;
+  if (handle_ && visible_) {
+    ShowWindow(handle_, state == TWindowState::Maximized   ? SW_SHOWMAXIMIZED
+                        : state == TWindowState::Minimized ? SW_SHOWMINIMIZED
+                                                           : SW_SHOWNORMAL);
+  }
+}
+
+void TForm::ApplyPosition() {
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  if (position_ == TPosition::Designed) return;
+  int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  RECT r;
+  GetWindowRect(handle_, &r);
+  if (IsZoomed(handle_)) {
+    // The normal bounds are centred; the maximized window keeps its placement.
+    WINDOWPLACEMENT wp{sizeof wp};
+    GetWindowPlacement(handle_, &wp);
+    int w = wp.rcNormalPosition.right - wp.rcNormalPosition.left;
+    int h = wp.rcNormalPosition.bottom - wp.rcNormalPosition.top;
+    int x = std::max(0, (sw - w) / 2), y = std::max(0, (sh - h) / 2);
+    wp.rcNormalPosition = RECT{x, y, x + w, y + h};
+    wp.showCmd = SW_HIDE;
+    SetWindowPlacement(handle_, &wp);
+    return;
+  }
+  int w = r.right - r.left, h = r.bottom - r.top;
+  SetBounds(std::max(0, (sw - w) / 2), std::max(0, (sh - h) / 2), w, h);
+}
+
+void TForm::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  if (!handle_) CreateHandle();
+  if (visible) {
+    if (OnShow) OnShow(this);
+    ApplyPosition();
+    visible_ = true;
+    ShowWindow(handle_, windowState_ == TWindowState::Maximized   ? SW_SHOWMAXIMIZED
+                        : windowState_ == TWindowState::Minimized ? SW_SHOWMINIMIZED
+                                                                  : SW_SHOWNORMAL);
+    if (Application) Application->FormShown(this);
+  } else {
+    visible_ = false;
+    ShowWindow(handle_, SW_HIDE);
+    if (Application) Application->FormHidden(this);
+  }
+}
+
+void TForm::Show() {
+  SetVisible(true);
+  SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(handle_);
+}
+
+void TForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  const bool main = Application && Application->MainForm() == this;
+  TCloseAction action = main ? TCloseAction::Free : TCloseAction::Hide;
+  if (OnClose) OnClose(this, action);
+  if (action == TCloseAction::None) return;
+  if (main) {
+    Application->Terminate();
+  } else if (action == TCloseAction::Minimize) {
+    SetWindowState(TWindowState::Minimized);
+  } else {
+    Hide();
+  }
+}
+
+void TForm::CloseModal() {
+  TCloseAction action = TCloseAction::Hide;
+  if (OnClose) OnClose(this, action);
+  if (action == TCloseAction::None) modalResult_ = mrNone;
+}
+
+int TForm::ShowModal() {
+  if (visible_ || (handle_ && !IsWindowEnabled(handle_))) {
+    throw EInvalidOperation("Cannot make a visible window modal");
+  }
+  if (GetCapture()) ReleaseCapture();
+  HWND activeBefore = GetActiveWindow();
+  TForm* focusedBefore = Application->FocusedForm();
+  std::vector<HWND> disabled = Application->DisableTaskWindows(handle_);
+  modal_ = true;
+  modalResult_ = mrNone;
+  Show();
+  do {
+    Application->HandleMessage();
+    if (Application->Terminated()) {
+      modalResult_ = mrCancel;
+    } else if (modalResult_ != mrNone) {
+      CloseModal();
+    }
+  } while (modalResult_ == mrNone);
+  const bool wasActive = GetActiveWindow() == handle_;
+  Application->EnableTaskWindows(disabled);
+  SetVisible(false);
+  Application->SetFocusedForm(focusedBefore);
+  if (wasActive && activeBefore && IsWindow(activeBefore)) SetActiveWindow(activeBefore);
+  modal_ = false;
+  return modalResult_;
+}
+
+void TForm::Activated() {
+  if (OnActivate) OnActivate(this);
+}
+
+void TForm::Deactivated() {
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+TButton* TForm::DefaultButton() const {
+  for (Component* c : Components()) {
+    auto* b = dynamic_cast<TButton*>(c);
+    if (b && b->Default() && b->Handle()) return b;
+  }
+  return nullptr;
+}
+
+void TForm::FocusFirstControl() {
+  if (lastFocus_ && IsWindow(lastFocus_) && IsChild(handle_, lastFocus_)) {
+    ::SetFocus(lastFocus_);
+    return;
+  }
+  if (activeControl_ && activeControl_->Handle()) {
+    activeControl_->SetFocus();
+    return;
+  }
+  // The first control in tab order that takes the focus.
+  TWinControl* first = nullptr;
+  for (Component* c : Components()) {
+    auto* w = dynamic_cast<TWinControl*>(c);
+    if (!w || !w->Handle() || w->TabOrder() < 0) continue;
+    if (!(GetWindowLongA(w->Handle(), GWL_STYLE) & WS_TABSTOP) &&
+        !(GetWindowLongA(w->Handle(), GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) {
+      continue;
+    }
+    if (!first || w->TabOrder() < first->TabOrder()) first = w;
+  }
+  if (first) first->SetFocus();
+}
+
+LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  LRESULT result = 0;
+  for (FormHook* hook : hooks_) {
+    if (hook->BeforeMessage(msg, wp, lp, result)) return result;
+  }
+  result = FormWndProc(msg, wp, lp);
+  for (FormHook* hook : hooks_) hook->AfterMessage(msg, wp, lp, result);
+  return result;
+}
+
+LRESULT TForm::FormWndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(handle_, &ps);
+      RECT client;
+      GetClientRect(handle_, &client);
+      PaintContainer(*this, dc, client);
+      EndPaint(handle_, &ps);
+      return 0;
+    }
+    case WM_ACTIVATE: {
+      if (LOWORD(wp) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(handle_, focus)) lastFocus_ = focus;
+        return DefaultHandler(msg, wp, lp);
+      }
+      LRESULT r = DefaultHandler(msg, wp, lp);
+      if (!HIWORD(wp)) FocusFirstControl();
+      if (Application) Application->FormActivated(this);
+      return r;
+    }
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_SYSCOMMAND:
+      // Minimizing the main window minimizes the application, which carries the
+      // taskbar button.
+      if ((wp & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == this) {
+        Application->Minimize();
+        return 0;
+      }
+      break;
+    case WM_COMMAND:
+      if (lp == 0 && HIWORD(wp) == 0) {
+        DispatchMenuCommand(LOWORD(wp));
+        return 0;
+      }
+      break;
+    case DM_GETDEFID:
+      if (TButton* b = DefaultButton()) {
+        return MAKELONG(GetDlgCtrlID(b->Handle()), DC_HASDEFID);
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+      leftPressed_ = true;
+      break;
+    case WM_LBUTTONUP:
+      if (leftPressed_) {
+        leftPressed_ = false;
+        if (OnClick) OnClick(this);
+      }
+      break;
+  }
+  return TWinControl::WndProc(msg, wp, lp);
+}
+
+}  // namespace gui

@@ -1,0 +1,138 @@
+// Forms: top-level windows made from a stored layout, owned by the application window.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gui/Controls.h"
+
+namespace gui {
+
+class TMainMenu;
+class TButton;
+
+enum class TBorderStyle { None, Single, Sizeable, Dialog };
+enum class TPosition { Designed, ScreenCenter, DesktopCenter };
+enum class TWindowState { Normal, Minimized, Maximized };
+enum class TCloseAction { None, Hide, Free, Minimize };
+using CloseEvent = std::function<void(Component* sender, TCloseAction& action)>;
+
+constexpr int mrNone = 0, mrOk = 1, mrCancel = 2;
+
+// A component that watches the messages of the form it belongs to, as the form hook and
+// the size restriction do. Hooks see a message before the form's own handling (and may
+// answer it) and its result after.
+class FormHook {
+ public:
+  virtual ~FormHook() = default;
+  virtual bool BeforeMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+  virtual void AfterMessage(UINT, WPARAM, LPARAM, LRESULT&) {}
+  // The form's window was made anew.
+  virtual void HandleRecreated() {}
+};
+
+class TForm : public TWinControl {
+ public:
+  // className is the window class, the form class's name ("TForm1").
+  TForm(Component* owner, const char* className);
+  ~TForm() override;
+
+  const std::string& FormClassName() const { return className_; }
+  // Reads the stored layout (an RCDATA resource of that name) and runs the creation event.
+  void LoadLayout(const char* resourceName);
+  // A form built by code: only the window, with the current settings.
+  void CreateNew();
+  // Runs the destroy event; the application calls it before freeing the form.
+  void BeforeDestruction();
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& text);
+  void Show();
+  void Hide() { SetVisible(false); }
+  void SetVisible(bool visible) override;
+  int ShowModal();
+  void Close();
+  bool Modal() const { return modal_; }
+  int ModalResult() const { return modalResult_; }
+  void SetModalResult(int result) { modalResult_ = result; }
+  TWindowState WindowState() const { return windowState_; }
+  void SetWindowState(TWindowState state);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle style);
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetClientSize(int width, int height);
+  TMainMenu* Menu() const { return menu_; }
+  TWinControl* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(TWinControl* control) { activeControl_ = control; }
+
+  void AddHook(FormHook* hook) { hooks_.push_back(hook); }
+  void RemoveHook(FormHook* hook);
+  // Makes the window anew with the current settings, as changing the frame style does.
+  void RecreateHandle();
+
+  // The application's record of its focused form calls these.
+  void Activated();
+  void Deactivated();
+
+  NotifyEvent OnCreate, OnShow, OnActivate, OnDeactivate, OnClick, OnDestroy;
+  CloseEvent OnClose;
+
+  // Published handlers and fields, bound by name while the layout is read.
+  NotifyEvent FindHandler(const std::string& name) const;
+  CloseEvent FindCloseHandler(const std::string& name) const;
+  void ComponentCreated(Component* c);
+
+  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  void ResolveReferences(LayoutReader& reader) override;
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ protected:
+  void Publish(const std::string& name, NotifyEvent handler) { handlers_[name] = std::move(handler); }
+  void PublishClose(const std::string& name, CloseEvent handler) {
+    closeHandlers_[name] = std::move(handler);
+  }
+  template <typename T>
+  void Field(const std::string& name, T*& field) {
+    binders_[name] = [&field](Component* c) {
+      field = dynamic_cast<T*>(c);
+      return field != nullptr;
+    };
+  }
+  void GetCreateParams(CreateParams& params) override;
+  void HandleCreated() override;
+  virtual LRESULT FormWndProc(UINT msg, WPARAM wp, LPARAM lp);
+
+ private:
+  void ApplyPosition();
+  void CloseModal();
+  TButton* DefaultButton() const;
+  void FocusFirstControl();
+
+  std::string className_;
+  std::string caption_;
+  TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
+  bool systemMenu_ = true, minimizeBox_ = true, maximizeBox_ = true;
+  bool stayOnTop_ = false;
+  TPosition position_ = TPosition::Designed;
+  TWindowState windowState_ = TWindowState::Normal;
+  int pendingClientWidth_ = -1, pendingClientHeight_ = -1;
+  std::string iconName_;
+  HICON icon_ = nullptr;
+  std::string menuName_, activeControlName_;
+  TMainMenu* menu_ = nullptr;
+  TWinControl* activeControl_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  bool shownOnce_ = false;
+  bool modal_ = false;
+  int modalResult_ = mrNone;
+  bool leftPressed_ = false;
+  bool destroying_ = false;
+  std::vector<FormHook*> hooks_;
+  std::map<std::string, NotifyEvent> handlers_;
+  std::map<std::string, CloseEvent> closeHandlers_;
+  std::map<std::string, std::function<bool(Component*)>> binders_;
+};
+
+}  // namespace gui

@@ -1,0 +1,232 @@
+#include "gui/Menus.h"
+
+#include <algorithm>
+#include <map>
+
+#include "gui/Controls.h"
+#include "gui/Exceptions.h"
+
+namespace gui {
+
+namespace {
+
+std::map<int, TMenuItem*>& Commands() {
+  static std::map<int, TMenuItem*> commands;
+  return commands;
+}
+
+// Menu commands start above the dialog ids (IDOK, IDCANCEL...) that keyboard
+// navigation sends through the same message.
+int NextCommand() {
+  static int next = 100;
+  return next++;
+}
+
+// Separators that stand first or last are not shown, and a run of them shows as one.
+std::vector<TMenuItem*> ShownItems(const std::vector<TMenuItem*>& items) {
+  std::vector<TMenuItem*> shown;
+  for (TMenuItem* item : items) {
+    if (item->IsSeparator() && (shown.empty() || shown.back()->IsSeparator())) continue;
+    shown.push_back(item);
+  }
+  while (!shown.empty() && shown.back()->IsSeparator()) shown.pop_back();
+  return shown;
+}
+
+LRESULT CALLBACK PopupWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_COMMAND && HIWORD(wp) == 0) {
+    try {
+      DispatchMenuCommand(LOWORD(wp));
+    } catch (...) {
+      HandleWindowException();
+    }
+    return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+// The window that receives the commands of pop-up menus.
+HWND PopupWindow() {
+  static HWND window = nullptr;
+  if (window) return window;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &PopupWindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "TPopupList";
+  RegisterClassA(&wc);
+  window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+  return window;
+}
+
+}  // namespace
+
+bool DispatchMenuCommand(int command) {
+  auto it = Commands().find(command);
+  if (it == Commands().end()) return false;
+  it->second->Click();
+  return true;
+}
+
+// ---- TMenuItem ----
+
+TMenuItem::TMenuItem(Component* owner) : Component(owner), command_(NextCommand()) {
+  Commands()[command_] = this;
+}
+
+TMenuItem::~TMenuItem() {
+  Commands().erase(command_);
+  if (parentItem_) {
+    auto& siblings = parentItem_->items_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  for (TMenuItem* child : items_) child->parentItem_ = nullptr;
+}
+
+bool TMenuItem::ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) {
+  if (key == "Caption") {
+    caption_ = AsText(value);
+  } else if (key == "Checked") {
+    checked_ = AsBool(value);
+  } else if (key == "Enabled") {
+    enabled_ = AsBool(value);
+  } else if (key == "Default") {
+    default_ = AsBool(value);
+  } else if (key == "OnClick") {
+    OnClick = reader.Handler(AsText(value));
+  } else if (key == "Hint" || key == "ShortCut") {
+    // No status line shows the hints, and no item has a shortcut key.
+  } else {
+    return Component::ReadProperty(key, value, reader);
+  }
+  return true;
+}
+
+void TMenuItem::ReadChild(Component* child) {
+  auto* item = dynamic_cast<TMenuItem*>(child);
+  if (!item) Component::ReadChild(child);
+  item->parentItem_ = this;
+  item->menu_ = menu_;
+  items_.push_back(item);
+}
+
+void TMenuItem::Changed() {
+  if (menu_) menu_->ItemChanged(this);
+}
+
+void TMenuItem::SetChecked(bool checked) {
+  if (checked_ == checked) return;
+  checked_ = checked;
+  Changed();
+}
+
+void TMenuItem::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Changed();
+}
+
+void TMenuItem::SetDefault(bool value) {
+  if (default_ == value) return;
+  default_ = value;
+  Changed();
+}
+
+void TMenuItem::Click() {
+  if (enabled_ && OnClick) OnClick(this);
+}
+
+// ---- TMenu ----
+
+TMenu::~TMenu() {
+  if (handle_) DestroyMenu(handle_);
+  for (TMenuItem* item : items_) item->menu_ = nullptr;
+}
+
+void TMenu::ReadChild(Component* child) {
+  auto* item = dynamic_cast<TMenuItem*>(child);
+  if (!item) Component::ReadChild(child);
+  item->menu_ = this;
+  items_.push_back(item);
+}
+
+void TMenu::Loaded() {
+  // Items nested deeper were read before their menu was known to them.
+  std::vector<TMenuItem*> pending(items_.begin(), items_.end());
+  while (!pending.empty()) {
+    TMenuItem* item = pending.back();
+    pending.pop_back();
+    item->menu_ = this;
+    pending.insert(pending.end(), item->items_.begin(), item->items_.end());
+  }
+  // A form may already show the menu made when it looked up its references.
+  if (!handle_) Rebuild();
+}
+
+HMENU TMenu::Handle() {
+  if (!handle_) Rebuild();
+  return handle_;
+}
+
+void TMenu::Fill(HMENU menu, const std::vector<TMenuItem*>& items) {
+  for (TMenuItem* item : ShownItems(items)) {
+    if (item->IsSeparator()) {
+      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    UINT flags = MF_STRING | (item->checked_ ? MF_CHECKED : 0) | (item->enabled_ ? 0 : MF_GRAYED);
+    if (!item->items_.empty()) {
+      item->submenu_ = CreatePopupMenu();
+      Fill(item->submenu_, item->items_);
+      AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(item->submenu_),
+                  item->caption_.c_str());
+    } else {
+      AppendMenuA(menu, flags, item->command_, item->caption_.c_str());
+    }
+    if (item->default_) SetMenuDefaultItem(menu, item->command_, FALSE);
+  }
+}
+
+void TMenu::Rebuild() {
+  HMENU old = handle_;
+  handle_ = CreateRoot();
+  Fill(handle_, items_);
+  Rebuilt();
+  if (old) DestroyMenu(old);
+}
+
+void TMenu::ItemChanged(TMenuItem* item) {
+  if (!handle_) return;
+  // Submenus are found by command through the whole tree.
+  CheckMenuItem(handle_, item->command_, MF_BYCOMMAND | (item->checked_ ? MF_CHECKED : MF_UNCHECKED));
+  EnableMenuItem(handle_, item->command_, MF_BYCOMMAND | (item->enabled_ ? MF_ENABLED : MF_GRAYED));
+  MENUITEMINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_STATE;
+  if (GetMenuItemInfoA(handle_, item->command_, FALSE, &info)) {
+    info.fState = (info.fState & ~MFS_DEFAULT) | (item->default_ ? MFS_DEFAULT : 0);
+    SetMenuItemInfoA(handle_, item->command_, FALSE, &info);
+  }
+}
+
+void TMainMenu::Rebuilt() {
+  // Attached to its form by the form once references are resolved.
+}
+
+// ---- TPopupMenu ----
+
+bool TPopupMenu::ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) {
+  if (key == "AutoPopup") {
+    autoPopup_ = AsBool(value);
+    return true;
+  }
+  if (key == "Alignment" || key == "TrackButton") return true;
+  return TMenu::ReadProperty(key, value, reader);
+}
+
+void TPopupMenu::Popup(int x, int y) {
+  TrackPopupMenu(Handle(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, x, y, 0, PopupWindow(),
+                 nullptr);
+}
+
+}  // namespace gui

@@ -1,0 +1,105 @@
+// The standard controls the forms use: labels, push buttons, panels, bevels, pictures.
+#pragma once
+
+#include "gui/Controls.h"
+
+namespace gui {
+
+enum class TAlignment { LeftJustify, RightJustify, Center };
+
+class TLabel : public TWinControl {
+ public:
+  explicit TLabel(Component* owner);
+  const std::string& Caption() const { return caption_; }
+  // Setting the text a label already shows changes nothing and repaints nothing.
+  void SetCaption(const std::string& text);
+  TAlignment Alignment() const { return alignment_; }
+  bool AutoSize() const { return autoSize_; }
+  bool WordWrap() const { return wordWrap_; }
+
+  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  void Loaded() override;
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ protected:
+  void GetCreateParams(CreateParams& params) override;
+  void FontChanged() override;
+  UINT DrawFlags() const;
+  void AdjustBounds();
+  void PaintLabel(HDC dc);
+  // Colour of the text; web-address labels change it with the pointer.
+  virtual FontSpec TextFont() const { return Font(); }
+
+  std::string caption_;
+  TAlignment alignment_ = TAlignment::LeftJustify;
+  bool autoSize_ = true;
+  bool wordWrap_ = false;
+  bool transparent_ = false;
+};
+
+class TButton : public TWinControl {
+ public:
+  explicit TButton(Component* owner) : TWinControl(owner) {}
+  bool Default() const { return default_; }
+  int ModalResult() const { return modalResult_; }
+  void SetCaption(const std::string& text);
+  void Click();
+  NotifyEvent OnClick;
+
+  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+
+ protected:
+  void GetCreateParams(CreateParams& params) override;
+  void CommandNotify(WORD code) override;
+
+ private:
+  std::string caption_;
+  bool default_ = false;
+  int modalResult_ = 0;
+};
+
+enum class TBevelCut { None, Lowered, Raised };
+
+class TPanel : public TWinControl {
+ public:
+  explicit TPanel(Component* owner);
+  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ protected:
+  void GetCreateParams(CreateParams& params) override;
+
+ private:
+  TBevelCut outer_ = TBevelCut::Raised;
+  TBevelCut inner_ = TBevelCut::None;
+  std::string caption_;
+};
+
+class TBevel : public TControl {
+ public:
+  explicit TBevel(Component* owner) : TControl(owner) {}
+  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  void Paint(HDC dc) override;
+
+ private:
+  bool raised_ = false;
+  bool frame_ = false;  // the layouts here only use frames and boxes
+};
+
+class TImage : public TControl {
+ public:
+  explicit TImage(Component* owner) : TControl(owner) {}
+  const TPicture& Picture() const { return picture_; }
+  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  void Paint(HDC dc) override;
+
+ private:
+  TPicture picture_;
+  bool stretch_ = false;
+  bool proportional_ = false;
+};
+
+// Paints a container's background and its graphic controls.
+void PaintContainer(TWinControl& container, HDC dc, const RECT& client);
+
+}  // namespace gui

@@ -1,0 +1,13 @@
+// File routines over the system's own.
+#pragma once
+
+#include <string>
+
+namespace gui {
+
+// True when the path names an existing file that is not a folder.
+bool FileExists(const std::string& path);
+// True when the file was deleted; raises nothing.
+bool DeleteFile(const std::string& path);
+
+}  // namespace gui

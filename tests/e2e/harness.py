@@ -1,0 +1,423 @@
+"""The world of one end-to-end test: an X display, a Wine desktop and a fresh Dabrelle.
+
+Each test gets an Xvfb of its own, its own copy of a prepared Wine prefix (so its own
+wineserver and virtual desktop with taskbar) and its own copy of Dabrelle.exe in
+C:\\dabrelle, so that settings files and shortcuts never leak between tests and tests can run
+in parallel. The program is driven from outside as a user would: the pointer and the keyboard
+through xdotool, pictures through ImageMagick's import, and the windows read by a small Win32
+driver program that runs in the same desktop (see driver/driver.cpp).
+
+Paths come from the environment that CTest sets; when a variable is missing the usual place in
+the build tree is taken, so a test file can also be run by hand:
+
+    DABRELLE_SOURCE_DIR   the repository (default: two folders above this file)
+    DABRELLE_BUILD_DIR    the win32 build tree (default: SOURCE/build/win32)
+    DABRELLE_EXE          the program (default: BUILD/bin/Dabrelle.exe)
+    DABRELLE_E2E_DRIVER   the driver (default: BUILD/tests/e2e/dabrelle_e2e_driver.exe)
+    DABRELLE_E2E_KEEP     when set, the test's prefix copy is kept after the test
+
+Screen saving under Wine, as seen with Wine 8.0 and Xvfb:
+  * Before a process has loaded the display driver, SPI_GETSCREENSAVEACTIVE answers from the
+    registry (HKCU\\Control Panel\\Desktop ScreenSaveActive); once it has (a window, a DC,
+    GetCursorPos), it answers from the X server's screen-saver setting.
+  * Xvfb starts with its screen saver on. With the registry at "0" a program still sees
+    "enabled" once its display driver is loaded. Only Xvfb's "-s 0" (time-out off) together
+    with the registry at "0" makes every process see "disabled" from the start; the registry
+    at "1" makes it "enabled" again even under "-s 0" (the desktop process applies it to the
+    X server when it starts).
+  * At run time, SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, v, 0,
+    SPIF_UPDATEINIFILE | SPIF_SENDCHANGE) from a process that has loaded its display driver
+    switches both the X server and the registry, so a running program follows at once: the
+    driver's "screensaver on|off" does this.
+So a test that needs screen saving off from the start asks for screen_saving=False, which
+starts Xvfb with "-s 0" and writes "0" in the registry before anything runs.
+"""
+
+import json
+import os
+import select
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import unittest
+from pathlib import Path
+
+SOURCE_DIR = Path(os.environ.get("DABRELLE_SOURCE_DIR", Path(__file__).resolve().parents[2]))
+BUILD_DIR = Path(os.environ.get("DABRELLE_BUILD_DIR", SOURCE_DIR / "build" / "win32"))
+PROGRAM = Path(os.environ.get("DABRELLE_EXE", BUILD_DIR / "bin" / "Dabrelle.exe"))
+DRIVER = Path(os.environ.get("DABRELLE_E2E_DRIVER",
+                             BUILD_DIR / "tests" / "e2e" / "dabrelle_e2e_driver.exe"))
+PICTURES_DIR = BUILD_DIR / "e2e-pictures"
+WORK_DIR = BUILD_DIR / "e2e-work"
+# Made once by wineboot for every test of every build tree, then copied for each test.
+TEMPLATE_PREFIX = SOURCE_DIR / "build" / "wineprefix-e2e"
+WINE_FONTS_DIR = Path("/usr/share/wine/fonts")
+
+SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
+
+# Messages and values the tests post or compare with.
+WM_CLOSE = 0x0010
+WM_COMMAND = 0x0111
+WM_SYSCOMMAND = 0x0112
+SC_SCREENSAVE = 0xF140
+WS_VISIBLE = 0x10000000
+WS_CAPTION = 0x00C00000
+WS_THICKFRAME = 0x00040000
+WS_MAXIMIZEBOX = 0x00010000
+WS_EX_TOPMOST = 0x00000008
+
+# The relay channel names functions as "dll.Function"; RelayInclude narrows it to these.
+SCREEN_SAVER_AND_APPLET_CALLS = "user32.DefWindowProcA;KERNEL32.WinExec"
+
+
+class HarnessError(Exception):
+    pass
+
+
+def wait_until(condition, timeout, interval=0.1, what="condition"):
+    """Calls condition() until it returns something true; returns that, or raises on time-out."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise TimeoutError(f"gave up after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+def template_prefix():
+    """The prepared prefix (virtual desktop with taskbar), made once under a lock."""
+    TEMPLATE_PREFIX.parent.mkdir(parents=True, exist_ok=True)
+    if not (TEMPLATE_PREFIX / ".dabrelle-ready").exists():
+        subprocess.run(["bash", "-c", '. "$1/tools/wine-env.sh"; wine_prefix_ready "$2"', "_",
+                        str(SOURCE_DIR), str(TEMPLATE_PREFIX)],
+                       check=True, env=dict(os.environ, WINEDEBUG="-all"),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return TEMPLATE_PREFIX
+
+
+def _quote(word):
+    word = str(word)
+    if word and all(c not in word for c in ' \t"\\'):
+        return word
+    return '"' + word.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+class Driver:
+    """One session of the driver program: one command line in, one answer line out."""
+
+    def __init__(self, env, log):
+        self._process = subprocess.Popen(["wine", str(DRIVER)], env=env, stdin=subprocess.PIPE,
+                                         stdout=subprocess.PIPE, stderr=log)
+        self._buffer = b""
+
+    def raw(self, *words, timeout=30):
+        line = " ".join(_quote(w) for w in words) + "\n"
+        self._process.stdin.write(line.encode("latin-1"))
+        self._process.stdin.flush()
+        return self._read_line(timeout, words[0])
+
+    def _read_line(self, timeout, command):
+        deadline = time.monotonic() + timeout
+        fd = self._process.stdout.fileno()
+        while b"\n" not in self._buffer:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([fd], [], [], left)[0]:
+                raise HarnessError(f"the driver gave no answer to {command!r} in {timeout} s")
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                raise HarnessError(f"the driver ended while answering {command!r}")
+            self._buffer += chunk
+        line, self._buffer = self._buffer.split(b"\n", 1)
+        answer = line.decode("latin-1").rstrip("\r")
+        if answer.startswith("error:"):
+            raise HarnessError(f"driver: {command}: {answer}")
+        return answer
+
+    def __call__(self, *words, timeout=30):
+        """Runs a command and decodes its answer: JSON, a number, or words."""
+        answer = self.raw(*words, timeout=timeout)
+        if answer[:1] in '"[{':
+            return json.loads(answer)
+        if answer.startswith("0x"):
+            return int(answer, 16)
+        try:
+            return int(answer)
+        except ValueError:
+            return answer
+
+    def numbers(self, *words):
+        return [int(n) for n in self.raw(*words).split()]
+
+    def close(self):
+        if self._process.poll() is None:
+            try:
+                self._process.stdin.write(b"quit\n")
+                self._process.stdin.close()
+                self._process.wait(timeout=5)
+            except (OSError, subprocess.TimeoutExpired):
+                self._process.kill()
+                self._process.wait()
+
+
+class Desktop:
+    """An Xvfb, a Wine prefix copy with its desktop, the driver, and Dabrelle once launched."""
+
+    def __init__(self, name, screen_saving=True):
+        self.name = name
+        self.screen_saving = screen_saving
+        self.work = WORK_DIR / name
+        self.prefix = self.work / "prefix"
+        self.program_dir = self.prefix / "drive_c" / "dabrelle"
+        self.program_path = self.program_dir / "Dabrelle.exe"
+        self.display = None
+        self._xvfb = None
+        self._program = None
+        self._program_log = None
+        self._logs = []
+        self.driver = None
+        self.trace_path = None
+
+    # --- setting up and tearing down -------------------------------------------------------
+
+    def start(self):
+        for path, what in ((PROGRAM, "the program"), (DRIVER, "the driver")):
+            if not path.exists():
+                raise HarnessError(f"{what} is not built: {path}")
+        shutil.rmtree(self.work, ignore_errors=True)
+        self.work.mkdir(parents=True)
+        self._start_xvfb()
+        template = template_prefix()
+        subprocess.run(["cp", "-a", "--reflink=auto", str(template), str(self.prefix)], check=True)
+        self._add_wine_fonts()
+        self._write_registry("Control Panel\\Desktop",
+                             {"ScreenSaveActive": "1" if self.screen_saving else "0"})
+        self.program_dir.mkdir()
+        shutil.copy2(PROGRAM, self.program_path)
+        # The driver comes first: it brings up the wineserver, the desktop and its taskbar, so
+        # that a relay trace of the program holds the program's calls only.
+        self.driver = Driver(self.env(), self._log("driver.log"))
+        self.driver("foreground")
+        wait_until(lambda: self.driver("find-visible", "Shell_TrayWnd"), 30, what="the taskbar")
+
+    def stop(self):
+        """Ends everything this desktop started; safe to call after a partial start."""
+        if self.driver:
+            self.driver.close()
+        if self._program and self._program.poll() is None:
+            self._program.kill()
+            self._program.wait()
+        if self.prefix.exists():
+            subprocess.run(["wineserver", "-k"], env=self.env(), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            subprocess.run(["wineserver", "-w"], env=self.env(), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=30)
+        if self._xvfb and self._xvfb.poll() is None:
+            self._xvfb.terminate()
+            try:
+                self._xvfb.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self._xvfb.kill()
+                self._xvfb.wait()
+        for log in self._logs:
+            log.close()
+        if not os.environ.get("DABRELLE_E2E_KEEP"):
+            shutil.rmtree(self.prefix, ignore_errors=True)
+
+    def _start_xvfb(self):
+        # Xvfb picks a free display itself and writes its number when it is ready, so that
+        # parallel tests never race for a display number.
+        read_end, write_end = os.pipe()
+        command = ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                   f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"]
+        if not self.screen_saving:
+            command += ["-s", "0"]
+        self._xvfb = subprocess.Popen(command, pass_fds=(write_end,),
+                                      stdout=self._log("xvfb.log"), stderr=subprocess.STDOUT)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n"):
+            if time.monotonic() > deadline or not select.select([read_end], [], [], 1)[0]:
+                if time.monotonic() > deadline or self._xvfb.poll() is not None:
+                    os.close(read_end)
+                    raise HarnessError("Xvfb did not start")
+                continue
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                os.close(read_end)
+                raise HarnessError("Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+
+    def _add_wine_fonts(self):
+        # Wine as packaged here does not find its own fonts (Marlett for the caption buttons,
+        # MS Sans Serif, Tahoma), so windows would be drawn with substitutes; a prefix picks up
+        # every font in its Fonts folder, so the pictures show what Windows would show.
+        fonts = self.prefix / "drive_c" / "windows" / "Fonts"
+        for font in WINE_FONTS_DIR.glob("*"):
+            if not (fonts / font.name).exists():
+                shutil.copy2(font, fonts / font.name)
+
+    def _log(self, name):
+        log = open(self.work / name, "wb")
+        self._logs.append(log)
+        return log
+
+    def _write_registry(self, key, values):
+        # The prefix's wineserver is not running yet, so the user hive can be extended as a
+        # file: a key section added at the end is merged into the key when the hive is loaded.
+        lines = [f"\n[{key.replace(chr(92), chr(92) * 2)}] {int(time.time())}"]
+        for value_name, data in values.items():
+            escaped = data.replace("\\", "\\\\").replace('"', '\\"')
+            lines.append(f'"{value_name}"="{escaped}"')
+        with open(self.prefix / "user.reg", "a", encoding="ascii") as hive:
+            hive.write("\n".join(lines) + "\n")
+
+    def env(self, winedebug="-all"):
+        env = dict(os.environ)
+        env.update(WINEPREFIX=str(self.prefix), DISPLAY=self.display or "", WINEDEBUG=winedebug,
+                   WINEDLLOVERRIDES="mscoree,mshtml=")
+        env.pop("WINESERVER", None)
+        return env
+
+    # --- the program -----------------------------------------------------------------------
+
+    def launch(self, relay=None):
+        """Starts Dabrelle.exe from its own folder.
+
+        relay: None, or the functions to trace as "dll.Function;dll.Function" (Wine's
+        RelayInclude); every call of them by the program and the processes it starts is
+        written to self.trace_path.
+        """
+        winedebug = "-all"
+        if relay:
+            subprocess.run(["wine", "reg", "add", "HKCU\\Software\\Wine\\Debug", "/v",
+                            "RelayInclude", "/d", relay, "/f"], env=self.env(), check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            winedebug = "+relay"
+            self.trace_path = self.work / "relay.txt"
+            stderr = self._log("relay.txt")
+        else:
+            stderr = self._log("program.log")
+        self._program = subprocess.Popen(["wine", str(self.program_path)], cwd=self.program_dir,
+                                         env=self.env(winedebug), stdin=subprocess.DEVNULL,
+                                         stdout=stderr, stderr=stderr)
+        return self._program
+
+    def exit_code(self, timeout=30):
+        """The program's exit code once it has ended; raises when it is still running."""
+        try:
+            return self._program.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise TimeoutError(f"the program was still running after {timeout} s") from None
+
+    def running(self):
+        return self._program is not None and self._program.poll() is None
+
+    def trace(self):
+        """The lines of the relay trace written so far, without Wine's own set-up lines."""
+        text = self.trace_path.read_text(encoding="latin-1", errors="replace")
+        return [line for line in text.splitlines() if ":Call " in line or ":Ret " in line]
+
+    # --- windows, through the driver -------------------------------------------------------
+
+    def wait_window(self, cls, title=None, timeout=20):
+        """Waits for a visible top-level window of that class (and caption)."""
+        words = ["wait", cls] + ([title] if title is not None else []) + [int(timeout * 1000)]
+        hwnd = self.driver(*words, timeout=timeout + 10)
+        if not hwnd:
+            raise TimeoutError(f"no visible {cls} window {title or ''} within {timeout} s\n"
+                               + self.describe_windows())
+        return hwnd
+
+    def wait_window_gone(self, cls, title=None, timeout=20):
+        words = ["wait-gone", cls] + ([title] if title is not None else []) + [int(timeout * 1000)]
+        if not self.driver(*words, timeout=timeout + 10):
+            raise TimeoutError(f"the {cls} window was still visible after {timeout} s")
+
+    def visible_window(self, cls, title=None):
+        return self.driver("find-visible", cls, *([title] if title is not None else []))
+
+    def child(self, hwnd, name):
+        found = self.driver("child", hwnd, name)
+        if not found:
+            raise HarnessError(f"no control named {name} in window {hwnd:#x}\n"
+                               + json.dumps(self.driver("children", hwnd), indent=1))
+        return found
+
+    def text(self, hwnd):
+        return self.driver("text", hwnd)
+
+    def rect(self, hwnd):
+        """Outer rectangle on the screen: left, top, right, bottom."""
+        return tuple(self.driver.numbers("rect", hwnd))
+
+    def wait_text(self, hwnd, expected, timeout=10):
+        try:
+            return wait_until(lambda: self.text(hwnd) == expected, timeout, interval=0.05)
+        except TimeoutError:
+            raise TimeoutError(f"the text stayed {self.text(hwnd)!r}, not {expected!r}") from None
+
+    def windows(self):
+        return self.driver("list")
+
+    def describe_windows(self):
+        return "visible windows: " + "; ".join(
+            f"{w['class']} {w['caption']!r} {w['rect']}" for w in self.windows() if w["visible"])
+
+    def set_screen_saving(self, on):
+        return self.driver("screensaver", "on" if on else "off")
+
+    # --- the user at the X display ---------------------------------------------------------
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env(), check=True)
+
+    def move_pointer(self, x, y):
+        self.xdotool("mousemove", x, y)
+
+    def click(self, x, y, button=1):
+        self.xdotool("mousemove", x, y, "click", button)
+
+    def keys(self, *keys):
+        """Presses keys as the user would, for example keys("alt+f", "x")."""
+        for key in keys:
+            self.xdotool("key", key)
+            time.sleep(0.3)
+
+    def bring_to_front(self, hwnd):
+        """Clicks the window's caption, as the user does to bring it to the foreground."""
+        left, top, right, _ = self.rect(hwnd)
+        self.click((left + right) // 2, top + 8)
+        wait_until(lambda: self.driver("foreground") == hwnd, 10, what="the window in front")
+
+    def picture(self, name):
+        """Takes a picture of the whole screen to build/win32/e2e-pictures/NAME.png."""
+        PICTURES_DIR.mkdir(parents=True, exist_ok=True)
+        path = PICTURES_DIR / f"{name}.png"
+        subprocess.run(["import", "-window", "root", str(path)], env=self.env(), check=True)
+        return path
+
+
+class DabrelleTestCase(unittest.TestCase):
+    """Gives each test a desktop of its own, torn down even when the test fails."""
+
+    screen_saving = True
+
+    def setUp(self):
+        name = f"{type(self).__name__}.{self._testMethodName}"
+        self.desktop = Desktop(name, screen_saving=self.screen_saving)
+        self.addCleanup(self.desktop.stop)
+        self.desktop.start()
+        self.driver = self.desktop.driver
+
+
+def run_standalone():
+    """unittest.main with the test's output on stderr, for CTest's log."""
+    unittest.main(verbosity=2)

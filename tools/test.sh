@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds both trees and runs every test: the window-free unit
+# tests natively (with the sanitizers and the fuzzer), then the unit, Win32 and end-to-end
+# tests of the Windows build under Wine. Ends with CTest's summary; non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+
+jobs="$(nproc)"
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$jobs"
+
+. tools/wine-env.sh
+# One display and one prefix for the in-process Wine tests; every end-to-end test makes
+# its own of both.
+if [ -z "${DISPLAY:-}" ]; then
+  read -r n xvfb_pid < <(start_xvfb)
+  export DISPLAY=":$n"
+fi
+export WINEPREFIX="$repo_root/build/wineprefix"
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+wine_prefix_ready "$WINEPREFIX"
+
+status=0
+ctest --test-dir build/native --output-on-failure -j "$jobs" || status=1
+ctest --test-dir build/win32 --output-on-failure -j "$jobs" || status=1
+exit "$status"

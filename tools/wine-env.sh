@@ -1,0 +1,69 @@
+# Sourced by the other scripts: a Wine prefix of the build tree's own and an X display.
+#   wine_prefix_ready DIR   makes the prefix DIR once (wineboot, virtual desktop with taskbar)
+#   display_ready           sets DISPLAY, starting an Xvfb of our own when none is set
+# Both are safe to call from several processes at once.
+
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+export WINEARCH=win64
+
+repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Starts Xvfb on the first free display number and prints that number.
+start_xvfb() {
+  local n
+  for n in $(seq 90 200); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    local pid=$!
+    for _ in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && { echo "$n $pid"; return 0; }
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  echo "no free X display" >&2
+  return 1
+}
+
+display_ready() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  local state="$repo_root/build/xvfb.display"
+  mkdir -p "$repo_root/build"
+  exec 8>"$state.lock"
+  flock 8
+  if [ -f "$state" ]; then
+    read -r n pid <"$state"
+    if kill -0 "$pid" 2>/dev/null; then
+      export DISPLAY=":$n"
+      flock -u 8
+      return 0
+    fi
+  fi
+  read -r n pid < <(start_xvfb)
+  echo "$n $pid" >"$state"
+  export DISPLAY=":$n"
+  flock -u 8
+}
+
+wine_prefix_ready() {
+  local prefix="$1"
+  mkdir -p "$(dirname "$prefix")"
+  exec 9>"$prefix.lock"
+  flock 9
+  if [ ! -f "$prefix/.dabrelle-ready" ]; then
+    rm -rf "$prefix"
+    WINEPREFIX="$prefix" wineboot -i >/dev/null 2>&1
+    # Debian's Wine does not find the fonts of fonts-wine by itself (among them Marlett,
+    # which draws the caption buttons, and MS Sans Serif): give the prefix its own copies.
+    if [ -d /usr/share/wine/fonts ]; then
+      cp -n /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+    fi
+    # Every program of the prefix runs in one virtual desktop with a taskbar.
+    WINEPREFIX="$prefix" wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
+    WINEPREFIX="$prefix" wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1024x768 /f >/dev/null 2>&1
+    WINEPREFIX="$prefix" wineserver -w
+    touch "$prefix/.dabrelle-ready"
+  fi
+  flock -u 9
+}
