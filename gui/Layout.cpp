@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "gui/ActnList.h"
 #include "gui/Controls.h"
 #include "gui/Exceptions.h"
 #include "gui/Form.h"
@@ -96,6 +97,8 @@ void RegisterStandardClasses() {
   RegisterComponentClass<TMainMenu>("TMainMenu");
   RegisterComponentClass<TPopupMenu>("TPopupMenu");
   RegisterComponentClass<TMenuItem>("TMenuItem");
+  RegisterComponentClass<TActionManager>("TActionManager");
+  RegisterComponentClass<TBrowseURL>("TBrowseURL");
 }
 
 std::string LayoutResourceText(const char* resourceName) {

@@ -320,10 +320,15 @@ class Desktop:
     def running(self):
         return self._program is not None and self._program.poll() is None
 
-    def trace(self):
-        """The lines of the relay trace written so far, without Wine's own set-up lines."""
+    def calls(self, function):
+        """The calls of a traced function so far, as Wine writes them, for example
+        '0024:Call KERNEL32.WinExec(00404050 "rundll32.exe ...",00000001) ret=004026f7'."""
         text = self.trace_path.read_text(encoding="latin-1", errors="replace")
-        return [line for line in text.splitlines() if ":Call " in line or ":Ret " in line]
+        return [line for line in text.splitlines() if f":Call {function}(" in line]
+
+    def wait_call(self, function, timeout=10):
+        """Waits for the first traced call of the function; returns its line."""
+        return wait_until(lambda: self.calls(function)[:1], timeout, what=f"a call of {function}")[0]
 
     # --- windows, through the driver -------------------------------------------------------
 
@@ -363,6 +368,14 @@ class Desktop:
             return wait_until(lambda: self.text(hwnd) == expected, timeout, interval=0.05)
         except TimeoutError:
             raise TimeoutError(f"the text stayed {self.text(hwnd)!r}, not {expected!r}") from None
+
+    def main_window(self, timeout=30):
+        """The main window, shown: waits for it after the splash screen."""
+        return self.wait_window("TForm1", "Dabrelle", timeout)
+
+    def label(self, window, name):
+        """The text that the window's control of that component name shows."""
+        return self.text(self.child(window, name))
 
     def windows(self):
         return self.driver("list")

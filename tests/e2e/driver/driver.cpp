@@ -207,7 +207,7 @@ std::string WindowJson(HWND hwnd, bool with_name) {
                     ",\"visible\":" + (IsWindowVisible(hwnd) ? "true" : "false") + ",\"rect\":[" +
                     Dec(r.left) + "," + Dec(r.top) + "," + Dec(r.right) + "," + Dec(r.bottom) +
                     "],\"pid\":" + Dec(static_cast<long>(pid)) + ",\"style\":" +
-                    Dec(static_cast<long>(GetWindowLongA(hwnd, GWL_STYLE)));
+                    std::to_string(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)));
   if (with_name) {
     out += ",\"id\":" + Dec(GetDlgCtrlID(hwnd)) + ",\"name\":" + Json(ComponentNameOf(hwnd)) +
            ",\"text\":" + Json(TextOf(hwnd));
