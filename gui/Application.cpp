@@ -168,7 +168,8 @@ bool TApplication::AnyFormVisible() const {
 void TApplication::FormShown(TForm* form) {
   // The taskbar button comes with the first form, or with the main window.
   if (IsWindowVisible(handle_)) return;
-  if (!mainForm_ || form == mainForm_) ShowWindow(handle_, SW_SHOWNOACTIVATE);
+  // Shown normally (not merely without activation), or some taskbars leave the button out.
+  if (!mainForm_ || form == mainForm_) ShowWindow(handle_, SW_SHOWNORMAL);
 }
 
 void TApplication::FormHidden(TForm*) {

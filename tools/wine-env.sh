@@ -47,8 +47,10 @@ display_ready() {
 }
 
 wine_prefix_ready() {
-  local prefix="$1"
-  mkdir -p "$(dirname "$prefix")"
+  mkdir -p "$(dirname "$1")"
+  # Wine takes only absolute prefix paths.
+  local prefix
+  prefix="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
   exec 9>"$prefix.lock"
   flock 9
   if [ ! -f "$prefix/.dabrelle-ready" ]; then
