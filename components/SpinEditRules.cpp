@@ -26,4 +26,12 @@ std::string TextForValue(int64_t v, int32_t minValue, int32_t maxValue) {
   return gui::IntToStr(Clamp(v, minValue, maxValue));
 }
 
+bool InRange(int64_t v, int32_t minValue, int32_t maxValue) {
+  return v >= minValue && v <= maxValue;
+}
+
+bool RefusesTypedCharacter(uint32_t code) {
+  return code >= 32 || code == 8 || code == 13;
+}
+
 }  // namespace spin

@@ -24,4 +24,12 @@ int32_t ValueFromText(std::string_view text, int32_t minValue);
 // The text that a write of v shows: the signed decimal text of the clamped value.
 std::string TextForValue(int64_t v, int32_t minValue, int32_t maxValue);
 
+// Whether a value read from the text lies in MinValue..MaxValue; leaving the box writes back
+// one that does not.
+bool InRange(int64_t v, int32_t minValue, int32_t maxValue);
+
+// Whether a typed character is refused with a beep: every code from the space up, Backspace
+// and Enter. The other control characters (copy, undo and the like) reach the edit field.
+bool RefusesTypedCharacter(uint32_t code);
+
 }  // namespace spin

@@ -1,6 +1,7 @@
 #include "components/acLabels.h"
 
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include "gui/Exceptions.h"
 
@@ -41,11 +42,28 @@ std::string HtmlBrowser() {
   if (start == std::string::npos) return {};
   if (command[start] == '"') {
     size_t end = command.find('"', start + 1);
-    return command.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    return command.substr(start + 1,
+                          end == std::string::npos ? std::string::npos : end - start - 1);
   }
   size_t end = command.find(' ', start);
   return command.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
+
+namespace {
+
+// Starts the file (with its arguments) through the shell's "open"; a failure shows nothing.
+void ShellOpen(const std::string& file, const char* arguments) {
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = "open";
+  info.lpFile = file.c_str();
+  info.lpParameters = arguments;
+  info.nShow = SW_SHOWNORMAL;
+  ShellExecuteExA(&info);
+}
+
+}  // namespace
 
 void BrowseAddress(const std::string& address) {
   std::string url = CompleteAddress(address);
@@ -53,10 +71,10 @@ void BrowseAddress(const std::string& address) {
   if (!browser.empty()) {
     // The address goes as one quoted argument, so that nothing in it can add others.
     std::string argument = "\"" + url + "\"";
-    ShellExecuteA(nullptr, "open", browser.c_str(), argument.c_str(), nullptr, SW_SHOWNORMAL);
+    ShellOpen(browser, argument.c_str());
     return;
   }
-  ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellOpen(url, nullptr);
 }
 
 TacURLLabel::TacURLLabel(gui::Component* owner) : gui::TLabel(owner) {
@@ -93,7 +111,9 @@ gui::FontSpec TacURLLabel::TextFont() const {
   return font;
 }
 
-void TacURLLabel::Click() { BrowseAddress(url_.empty() ? caption_ : url_); }
+void TacURLLabel::Click() {
+  BrowseAddress(url_.empty() ? caption_ : url_);
+}
 
 LRESULT TacURLLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
@@ -102,6 +122,13 @@ LRESULT TacURLLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         hovering_ = true;
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, handle_, 0};
         TrackMouseEvent(&track);
+        // A move handled after the pointer has already gone (Wine then tracks nothing and
+        // would never report the leave) must not leave the label in its hover colour.
+        TRACKMOUSEEVENT query{sizeof query, TME_QUERY, nullptr, 0};
+        if (!TrackMouseEvent(&query) || query.hwndTrack != handle_ ||
+            !(query.dwFlags & TME_LEAVE)) {
+          PostMessageA(handle_, WM_MOUSELEAVE, 0, 0);
+        }
         InvalidateRect(handle_, nullptr, TRUE);
       }
       return 0;
@@ -121,7 +148,7 @@ LRESULT TacURLLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       InvalidateRect(handle_, nullptr, TRUE);
       RECT client;
       GetClientRect(handle_, &client);
-      POINT p{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+      POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       if (PtInRect(&client, p)) Click();
       return 0;
     }

@@ -1,11 +1,202 @@
 #include "components/acShortcut.h"
 
+#include <objbase.h>
+#include <objidl.h>
+#include <shlobj.h>
+
+#include <vector>
+
+#include "gui/Exceptions.h"
+#include "gui/SysUtils.h"
+
 namespace components {
 
+namespace {
+
+constexpr uint16_t kShiftKey = 0x2000, kCtrlKey = 0x4000, kAltKey = 0x8000;
+
+// Owns one COM interface pointer and releases it on every way out; not copyable.
+template <typename T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ~ComPtr() {
+    if (p_) p_->Release();
+  }
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  T* operator->() const { return p_; }
+  T* Get() const { return p_; }
+  void** Out() { return reinterpret_cast<void**>(&p_); }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// The system's text for a COM failure, without the line break that ends it; the error box
+// adds its own full stop.
+std::string SystemMessage(HRESULT hr) {
+  char* buffer = nullptr;
+  DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+  std::string text = n && buffer ? std::string(buffer, n) : std::string();
+  if (buffer) LocalFree(buffer);
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.')) {
+    text.pop_back();
+  }
+  if (text.empty()) {
+    char code[40];
+    wsprintfA(code, "OLE error %08X", static_cast<unsigned>(hr));
+    text = code;
+  }
+  return text;
+}
+
+// The link object as IUnknown, or EOleSysError when the shell cannot make one.
+void CreateShellLink(ComPtr<IUnknown>& object) {
+  HRESULT hr =
+      CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                       IID_IUnknown, object.Out());
+  if (FAILED(hr)) throw gui::EOleSysError(SystemMessage(hr));
+}
+
+template <typename T>
+void QueryOrThrow(IUnknown* object, REFIID iid, ComPtr<T>& result) {
+  if (FAILED(object->QueryInterface(iid, result.Out())) || !result.Get()) {
+    throw gui::EIntfCastError("Interface not supported");
+  }
+}
+
+// The path as the shell's file interfaces take it: widened through the ANSI code page.
+std::wstring Widen(const std::string& text) {
+  int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  if (n <= 0) return std::wstring();
+  std::vector<wchar_t> wide(static_cast<size_t>(n));
+  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), n);
+  return std::wstring(wide.data());
+}
+
+// The shell's hot-key word back into a shortcut value.
+uint16_t ShortCutFromShell(WORD hotkey) {
+  const BYTE modifiers = HIBYTE(hotkey);
+  uint16_t shortcut = LOBYTE(hotkey);
+  if (modifiers & HOTKEYF_SHIFT) shortcut |= kShiftKey;
+  if (modifiers & HOTKEYF_CONTROL) shortcut |= kCtrlKey;
+  if (modifiers & HOTKEYF_ALT) shortcut |= kAltKey;
+  return shortcut;
+}
+
+}  // namespace
+
+uint16_t ShellHotKey(uint16_t shortcut) {
+  BYTE modifiers = 0;
+  if (shortcut & kShiftKey) modifiers |= HOTKEYF_SHIFT;
+  if (shortcut & kCtrlKey) modifiers |= HOTKEYF_CONTROL;
+  if (shortcut & kAltKey) modifiers |= HOTKEYF_ALT;
+  return static_cast<uint16_t>(MAKEWORD(LOBYTE(shortcut), modifiers));
+}
+
 TacShortcut::TacShortcut(gui::Component* owner) : gui::Component(owner) {}
-TacShortcut::~TacShortcut() {}
-void TacShortcut::SetFILENAME(const std::string& name) { fileName_ = name; }
-bool TacShortcut::WriteLink(const std::string&) { return false; }
-uint16_t ShellHotKey(uint16_t shortcut) { return shortcut; }
+
+TacShortcut::~TacShortcut() {
+  ResetFields();
+}
+
+void TacShortcut::SetFILENAME(const std::string& name) {
+  const bool bothEmpty = fileName_.empty() && name.empty();
+  fileName_ = name;
+  if (bothEmpty) return;
+  // Every new name starts from empty fields, the same name too: nothing of an earlier
+  // link reaches the next one.
+  ResetFields();
+  if (gui::FileExists(name)) ReadLink(name);
+}
+
+void TacShortcut::ResetFields() {
+  HotKey = 0;
+  LinkTarget.clear();
+  Parameters.clear();
+  WorkingDirectory.clear();
+  IconLocation.clear();
+  ShortDescription.clear();
+  RunAs = TacShortcutRunAs::raNormal;
+  IconIndex = 0;
+  // The icons are the component's own.
+  if (LargeIcon) DestroyIcon(LargeIcon);
+  if (SmallIcon) DestroyIcon(SmallIcon);
+  LargeIcon = SmallIcon = nullptr;
+}
+
+void TacShortcut::ReadLink(const std::string& path) {
+  // Trying is all: a file that is no link, or a shell that cannot read it, leaves the
+  // fields as they were reset.
+  ComPtr<IUnknown> object;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                              IID_IUnknown, object.Out()))) {
+    return;
+  }
+  ComPtr<IShellLinkA> link;
+  ComPtr<IPersistFile> file;
+  if (FAILED(object->QueryInterface(IID_IShellLinkA, link.Out())) || !link.Get()) return;
+  if (FAILED(object->QueryInterface(IID_IPersistFile, file.Out())) || !file.Get()) return;
+  // A name without folder is looked for in the current folder.
+  char full[MAX_PATH];
+  DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+  if (n == 0 || n >= MAX_PATH) return;
+  if (file->Load(Widen(full).c_str(), STGM_READ) != S_OK) return;
+
+  char text[1025];  // room for the longest description the shell keeps
+  auto take = [&text](HRESULT hr, std::string& field) {
+    if (hr == S_OK) field = text;
+  };
+  text[0] = 0;
+  take(link->GetPath(text, sizeof text, nullptr, SLGP_RAWPATH), LinkTarget);
+  text[0] = 0;
+  take(link->GetArguments(text, sizeof text), Parameters);
+  text[0] = 0;
+  take(link->GetWorkingDirectory(text, sizeof text), WorkingDirectory);
+  text[0] = 0;
+  take(link->GetDescription(text, sizeof text), ShortDescription);
+  int index = 0;
+  text[0] = 0;
+  if (link->GetIconLocation(text, sizeof text, &index) == S_OK) {
+    IconLocation = text;
+    IconIndex = index;
+  }
+  int show = SW_SHOWNORMAL;
+  if (link->GetShowCmd(&show) == S_OK) {
+    RunAs = show == SW_SHOWMINNOACTIVE || show == SW_SHOWMINIMIZED ? TacShortcutRunAs::raMinimized
+            : show == SW_SHOWMAXIMIZED                             ? TacShortcutRunAs::raMaximized
+                                                                   : TacShortcutRunAs::raNormal;
+  }
+  WORD hotkey = 0;
+  if (link->GetHotkey(&hotkey) == S_OK) HotKey = ShortCutFromShell(hotkey);
+}
+
+bool TacShortcut::WriteLink(const std::string& path) {
+  ComPtr<IUnknown> object;
+  CreateShellLink(object);
+  ComPtr<IShellLinkA> link;
+  QueryOrThrow(object.Get(), IID_IShellLinkA, link);
+
+  // Each call must answer S_OK exactly; anything else ends the write there. The strings
+  // reach the shell as texts, an empty one as "" and never as a null pointer.
+  if (link->SetPath(LinkTarget.c_str()) != S_OK) return false;
+  if (link->SetArguments(Parameters.c_str()) != S_OK) return false;
+  if (link->SetWorkingDirectory(WorkingDirectory.c_str()) != S_OK) return false;
+  const int show = RunAs == TacShortcutRunAs::raMinimized   ? SW_SHOWMINNOACTIVE
+                   : RunAs == TacShortcutRunAs::raMaximized ? SW_SHOWMAXIMIZED
+                                                            : SW_SHOWNORMAL;
+  if (link->SetShowCmd(show) != S_OK) return false;
+  if (link->SetHotkey(ShellHotKey(HotKey)) != S_OK) return false;
+  if (link->SetDescription(ShortDescription.c_str()) != S_OK) return false;
+  if (link->SetIconLocation(IconLocation.c_str(), IconIndex) != S_OK) return false;
+
+  ComPtr<IPersistFile> file;
+  QueryOrThrow(object.Get(), IID_IPersistFile, file);
+  // fRemember is true with every bit set.
+  return file->Save(Widen(path).c_str(), static_cast<BOOL>(-1)) == S_OK;
+}
 
 }  // namespace components

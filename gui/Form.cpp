@@ -21,8 +21,10 @@ TForm::TForm(Component* owner, const char* className) : TWinControl(owner), clas
 TForm::~TForm() {
   destroying_ = true;
   if (Application) Application->FormDestroyed(this);
-  // The window first (its child windows go with it), then the components, the last
-  // stored first.
+  // The menu bar belongs to its menu component, which destroys it: take it off the window
+  // first, or the window would destroy it too. Then the window (its child windows go with
+  // it), then the components, the last stored first.
+  if (menu_ && handle_) ::SetMenu(handle_, nullptr);
   DestroyHandle();
   DestroyComponents();
 }
@@ -197,12 +199,16 @@ void TForm::GetCreateParams(CreateParams& params) {
   params.y = top_;
   params.width = width_;
   params.height = height_;
-  params.icon = icon_;
+  // A dialog frame shows no icon: neither the window nor its class may carry one, or the
+  // caption draws it.
+  params.icon = borderStyle_ == TBorderStyle::Dialog ? nullptr : icon_;
 }
 
 void TForm::HandleCreated() {
   pendingClientWidth_ = pendingClientHeight_ = -1;
-  if (icon_) SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  if (icon_ && borderStyle_ != TBorderStyle::Dialog) {
+    SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  }
   if (stayOnTop_) {
     SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
@@ -295,7 +301,8 @@ void TForm::ApplyPosition() {
   GetWindowRect(handle_, &r);
   if (IsZoomed(handle_)) {
     // The normal bounds are centred; the maximized window keeps its placement.
-    WINDOWPLACEMENT wp{sizeof wp};
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
     GetWindowPlacement(handle_, &wp);
     int w = wp.rcNormalPosition.right - wp.rcNormalPosition.left;
     int h = wp.rcNormalPosition.bottom - wp.rcNormalPosition.top;
@@ -313,7 +320,15 @@ void TForm::SetVisible(bool visible) {
   if (visible == visible_) return;
   if (!handle_) CreateHandle();
   if (visible) {
-    if (OnShow) OnShow(this);
+    // A failing show event is reported and the showing goes on, as for a timer that
+    // could not be started in it.
+    if (OnShow) {
+      try {
+        OnShow(this);
+      } catch (...) {
+        HandleWindowException();
+      }
+    }
     ApplyPosition();
     visible_ = true;
     ShowWindow(handle_, windowState_ == TWindowState::Maximized   ? SW_SHOWMAXIMIZED
@@ -377,9 +392,11 @@ int TForm::ShowModal() {
     }
   } while (modalResult_ == mrNone);
   const bool wasActive = GetActiveWindow() == handle_;
+  // The record goes back first: hiding this window hands the activation to the window
+  // below, which must find itself already recorded and so get no activation event.
+  Application->SetFocusedForm(focusedBefore);
   Application->EnableTaskWindows(disabled);
   SetVisible(false);
-  Application->SetFocusedForm(focusedBefore);
   if (wasActive && activeBefore && IsWindow(activeBefore)) SetActiveWindow(activeBefore);
   modal_ = false;
   return modalResult_;

@@ -141,12 +141,13 @@ void TPicture::Draw(HDC dc, const RECT& box, bool stretch, bool proportional) co
   int bw = box.right - box.left, bh = box.bottom - box.top;
   int w = width_, h = height_;
   if (stretch && proportional && w > 0 && h > 0) {
-    // Fit the box keeping the picture's shape, anchored at the top-left corner.
+    // Fit the box keeping the picture's shape, anchored at the top-left corner. The scaled
+    // side is cut down to whole pixels, not rounded: 100 x 92 in 65 x 57 is drawn 61 x 57.
     if (static_cast<long long>(bw) * h <= static_cast<long long>(bh) * w) {
-      h = MulDiv(h, bw, w);
+      h = static_cast<int>(static_cast<long long>(h) * bw / w);
       w = bw;
     } else {
-      w = MulDiv(w, bh, h);
+      w = static_cast<int>(static_cast<long long>(w) * bh / h);
       h = bh;
     }
   } else if (stretch) {

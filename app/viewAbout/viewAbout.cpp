@@ -1,6 +1,7 @@
 #include "app/viewAbout/viewAbout.h"
 
 #include "components/acLabels.h"
+#include "gui/ActnList.h"
 #include "gui/StdCtrls.h"
 
 TAboutBox* AboutBox = nullptr;
@@ -11,6 +12,8 @@ TAboutBox::TAboutBox(gui::Component* owner) : gui::TForm(owner, "TAboutBox") {
   Field("ProgramIcon", ProgramIcon);
   Field("ProductName", ProductName);
   Field("Version", Version);
+  Field("ActionManager1", ActionManager1);
+  Field("BrowseURL1", BrowseURL1);
   Field("Label2", Label2);
   Field("Label1", Label1);
   Field("acURLLabel1", acURLLabel1);
@@ -18,4 +21,6 @@ TAboutBox::TAboutBox(gui::Component* owner) : gui::TForm(owner, "TAboutBox") {
   LoadLayout("TABOUTBOX");
 }
 
-void TAboutBox::TESTURLClick(gui::Component*) {}
+void TAboutBox::TESTURLClick(gui::Component*) {
+  BrowseURL1->Execute();
+}

@@ -1,4 +1,5 @@
-// The about box: product, maker, version and a link to the maker's web address.
+// The about box: product, maker, version and a link to the maker's web address. All its
+// behaviour comes from its stored layout and the modal show.
 #pragma once
 
 #include "gui/Form.h"
@@ -8,6 +9,8 @@ class TPanel;
 class TButton;
 class TImage;
 class TLabel;
+class TActionManager;
+class TBrowseURL;
 }  // namespace gui
 namespace components {
 class TacURLLabel;
@@ -21,9 +24,12 @@ class TAboutBox : public gui::TForm {
   gui::TButton* OKButton = nullptr;
   gui::TImage* ProgramIcon = nullptr;
   gui::TLabel *ProductName = nullptr, *Version = nullptr;
+  gui::TActionManager* ActionManager1 = nullptr;
+  gui::TBrowseURL* BrowseURL1 = nullptr;
   gui::TLabel *Label2 = nullptr, *Label1 = nullptr;
   components::TacURLLabel* acURLLabel1 = nullptr;
 
+  // Bound to no control or event: the program never runs it.
   void TESTURLClick(gui::Component* sender);
 };
 

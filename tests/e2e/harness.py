@@ -8,13 +8,20 @@ through xdotool, pictures through ImageMagick's import, and the windows read by 
 driver program that runs in the same desktop (see driver/driver.cpp).
 
 Paths come from the environment that CTest sets; when a variable is missing the usual place in
-the build tree is taken, so a test file can also be run by hand:
+the build tree is taken, so a test file can also be run by hand, whole or one scenario:
+
+    python3 tests/e2e/test_startup.py [SplashScreen.test_splash_screen_is_centred_without_frame]
 
     DABRELLE_SOURCE_DIR   the repository (default: two folders above this file)
     DABRELLE_BUILD_DIR    the win32 build tree (default: SOURCE/build/win32)
     DABRELLE_EXE          the program (default: BUILD/bin/Dabrelle.exe)
     DABRELLE_E2E_DRIVER   the driver (default: BUILD/tests/e2e/dabrelle_e2e_driver.exe)
+    DABRELLE_E2E_INSTANCE_HOLDER, DABRELLE_E2E_URL_RECORDER   the helper programs (default:
+                          beside the driver)
     DABRELLE_E2E_KEEP     when set, the test's prefix copy is kept after the test
+
+Each test leaves BUILD/e2e-work/CLASS.TEST/ behind: the logs of Xvfb, the driver and the
+program (or its relay trace, relay.txt) and last-screen.png, the screen as the test ended.
 
 Screen saving under Wine, as seen with Wine 8.0 and Xvfb:
   * Before a process has loaded the display driver, SPI_GETSCREENSAVEACTIVE answers from the
@@ -22,34 +29,44 @@ Screen saving under Wine, as seen with Wine 8.0 and Xvfb:
     GetCursorPos), it answers from the X server's screen-saver setting.
   * Xvfb starts with its screen saver on. With the registry at "0" a program still sees
     "enabled" once its display driver is loaded. Only Xvfb's "-s 0" (time-out off) together
-    with the registry at "0" makes every process see "disabled" from the start; the registry
-    at "1" makes it "enabled" again even under "-s 0" (the desktop process applies it to the
-    X server when it starts).
+    with the registry at "0" makes every process see "disabled" from the start; with the
+    registry at "1" a program sees "enabled" even under "-s 0".
   * At run time, SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, v, 0,
     SPIF_UPDATEINIFILE | SPIF_SENDCHANGE) from a process that has loaded its display driver
     switches both the X server and the registry, so a running program follows at once: the
     driver's "screensaver on|off" does this.
 So a test that needs screen saving off from the start asks for screen_saving=False, which
 starts Xvfb with "-s 0" and writes "0" in the registry before anything runs.
+
+The program lives in the tray (the right end of the taskbar): main_window() brings its
+window up with the tray callback of a double click. Keys typed with xdotool reach the
+program only while the pointer lies over one of its windows: over the taskbar (where it is
+after a click on the tray icon) or where a window has just gone (a dialog closed under it)
+they are lost. So the tray menu's items are clicked, found in a picture of the open menu
+(pictures.py), which is also where the marks and bold items of every menu are read, since
+another process cannot read them; bring_to_front() leaves the pointer over the window.
 """
 
 import json
 import os
 import select
-import shlex
 import shutil
-import signal
 import subprocess
-import sys
 import time
 import unittest
 from pathlib import Path
+
+import pictures
 
 SOURCE_DIR = Path(os.environ.get("DABRELLE_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 BUILD_DIR = Path(os.environ.get("DABRELLE_BUILD_DIR", SOURCE_DIR / "build" / "win32"))
 PROGRAM = Path(os.environ.get("DABRELLE_EXE", BUILD_DIR / "bin" / "Dabrelle.exe"))
 DRIVER = Path(os.environ.get("DABRELLE_E2E_DRIVER",
                              BUILD_DIR / "tests" / "e2e" / "dabrelle_e2e_driver.exe"))
+INSTANCE_HOLDER = Path(os.environ.get("DABRELLE_E2E_INSTANCE_HOLDER",
+                                      DRIVER.parent / "dabrelle_e2e_instance_holder.exe"))
+URL_RECORDER = Path(os.environ.get("DABRELLE_E2E_URL_RECORDER",
+                                   DRIVER.parent / "dabrelle_e2e_url_recorder.exe"))
 PICTURES_DIR = BUILD_DIR / "e2e-pictures"
 WORK_DIR = BUILD_DIR / "e2e-work"
 # Made once by wineboot for every test of every build tree, then copied for each test.
@@ -58,19 +75,23 @@ WINE_FONTS_DIR = Path("/usr/share/wine/fonts")
 
 SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 
-# Messages and values the tests post or compare with.
-WM_CLOSE = 0x0010
-WM_COMMAND = 0x0111
+# Messages and style bits the tests compare with.
 WM_SYSCOMMAND = 0x0112
 SC_SCREENSAVE = 0xF140
-WS_VISIBLE = 0x10000000
+SC_MINIMIZE = 0xF020
+WM_NCHITTEST = 0x0084
+WM_LBUTTONDBLCLK = 0x0203
+WM_RBUTTONUP = 0x0205
+HTCAPTION, HTMINBUTTON = 2, 8
+# The message that the shell sends to the tray component's window, the mouse event in lParam.
+TRAY_CALLBACK = 0x3A64
+TRAY_WINDOW_CLASS = "TacTrayIcon"
+# The tray menu's items, counted without the separators between them.
+TRAY_START_SCREEN_SAVER, TRAY_RESTORE_MAIN_FORM, TRAY_EXIT = 0, 1, 2
 WS_CAPTION = 0x00C00000
 WS_THICKFRAME = 0x00040000
 WS_MAXIMIZEBOX = 0x00010000
 WS_EX_TOPMOST = 0x00000008
-
-# The relay channel names functions as "dll.Function"; RelayInclude narrows it to these.
-SCREEN_SAVER_AND_APPLET_CALLS = "user32.DefWindowProcA;KERNEL32.WinExec"
 
 
 class HarnessError(Exception):
@@ -157,11 +178,16 @@ class Driver:
         if self._process.poll() is None:
             try:
                 self._process.stdin.write(b"quit\n")
-                self._process.stdin.close()
+                self._process.stdin.flush()
                 self._process.wait(timeout=5)
             except (OSError, subprocess.TimeoutExpired):
                 self._process.kill()
                 self._process.wait()
+        for pipe in (self._process.stdin, self._process.stdout):
+            try:
+                pipe.close()
+            except OSError:
+                pass
 
 
 class Desktop:
@@ -177,7 +203,8 @@ class Desktop:
         self.display = None
         self._xvfb = None
         self._program = None
-        self._program_log = None
+        self._programs = []  # every copy of Dabrelle started
+        self._helpers = []  # the other programs started
         self._logs = []
         self.driver = None
         self.trace_path = None
@@ -205,17 +232,28 @@ class Desktop:
         wait_until(lambda: self.driver("find-visible", "Shell_TrayWnd"), 30, what="the taskbar")
 
     def stop(self):
-        """Ends everything this desktop started; safe to call after a partial start."""
+        """Ends everything this desktop started; safe to call after a partial start.
+
+        The screen as it was at the end is kept as last-screen.png in the test's work folder,
+        beside the logs, to look at when a test has failed."""
+        if self._xvfb and self._xvfb.poll() is None:
+            subprocess.run(["import", "-window", "root", str(self.work / "last-screen.png")],
+                           env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if self.driver:
             self.driver.close()
-        if self._program and self._program.poll() is None:
-            self._program.kill()
-            self._program.wait()
+        for program in self._programs + self._helpers:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
         if self.prefix.exists():
+            # Ends every process of this prefix (the desktop, rundll32...) and its wineserver.
             subprocess.run(["wineserver", "-k"], env=self.env(), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
-            subprocess.run(["wineserver", "-w"], env=self.env(), stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=30)
+            try:
+                subprocess.run(["wineserver", "-w"], env=self.env(), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, timeout=30)
+            except subprocess.TimeoutExpired:
+                pass
         if self._xvfb and self._xvfb.poll() is None:
             self._xvfb.terminate()
             try:
@@ -272,7 +310,8 @@ class Desktop:
     def _write_registry(self, key, values):
         # The prefix's wineserver is not running yet, so the user hive can be extended as a
         # file: a key section added at the end is merged into the key when the hive is loaded.
-        lines = [f"\n[{key.replace(chr(92), chr(92) * 2)}] {int(time.time())}"]
+        escaped_key = key.replace("\\", "\\\\")
+        lines = [f"\n[{escaped_key}] {int(time.time())}"]
         for value_name, data in values.items():
             escaped = data.replace("\\", "\\\\").replace('"', '\\"')
             lines.append(f'"{value_name}"="{escaped}"')
@@ -289,26 +328,37 @@ class Desktop:
     # --- the program -----------------------------------------------------------------------
 
     def launch(self, relay=None):
-        """Starts Dabrelle.exe from its own folder.
+        """Starts Dabrelle.exe from its own folder; this is the copy that exit_code() and
+        running() speak of.
 
         relay: None, or the functions to trace as "dll.Function;dll.Function" (Wine's
         RelayInclude); every call of them by the program and the processes it starts is
         written to self.trace_path.
         """
-        winedebug = "-all"
+        self._program = self.start_copy(relay=relay)
+        if relay:
+            self.trace_path = self.work / "relay.txt"
+        return self._program
+
+    def start_copy(self, relay=None, log_name=None):
+        """Starts one more copy of Dabrelle.exe from the same folder, as a user starting it
+        again would; returns its process. Its output (or relay trace) goes to log_name in the
+        work folder: by default relay.txt or program.log for the first copy, and
+        copy-N.log for the next ones."""
+        number = len(self._programs)
         if relay:
             subprocess.run(["wine", "reg", "add", "HKCU\\Software\\Wine\\Debug", "/v",
                             "RelayInclude", "/d", relay, "/f"], env=self.env(), check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            winedebug = "+relay"
-            self.trace_path = self.work / "relay.txt"
-            stderr = self._log("relay.txt")
-        else:
-            stderr = self._log("program.log")
-        self._program = subprocess.Popen(["wine", str(self.program_path)], cwd=self.program_dir,
-                                         env=self.env(winedebug), stdin=subprocess.DEVNULL,
-                                         stdout=stderr, stderr=stderr)
-        return self._program
+        if log_name is None:
+            log_name = ("relay.txt" if relay else "program.log") if number == 0 \
+                else f"copy-{number + 1}.log"
+        output = self._log(log_name)
+        program = subprocess.Popen(["wine", str(self.program_path)], cwd=self.program_dir,
+                                   env=self.env("+relay" if relay else "-all"),
+                                   stdin=subprocess.DEVNULL, stdout=output, stderr=output)
+        self._programs.append(program)
+        return program
 
     def exit_code(self, timeout=30):
         """The program's exit code once it has ended; raises when it is still running."""
@@ -320,10 +370,12 @@ class Desktop:
     def running(self):
         return self._program is not None and self._program.poll() is None
 
-    def calls(self, function):
+    def calls(self, function, trace=None):
         """The calls of a traced function so far, as Wine writes them, for example
-        '0024:Call KERNEL32.WinExec(00404050 "rundll32.exe ...",00000001) ret=004026f7'."""
-        text = self.trace_path.read_text(encoding="latin-1", errors="replace")
+        '0024:Call KERNEL32.WinExec(00404050 "rundll32.exe ...",00000001) ret=004026f7'.
+        trace: the trace file to read, by default that of the first copy."""
+        path = self.work / trace if trace else self.trace_path
+        text = path.read_text(encoding="latin-1", errors="replace")
         return [line for line in text.splitlines() if f":Call {function}(" in line]
 
     def wait_call(self, function, timeout=10):
@@ -370,8 +422,88 @@ class Desktop:
             raise TimeoutError(f"the text stayed {self.text(hwnd)!r}, not {expected!r}") from None
 
     def main_window(self, timeout=30):
-        """The main window, shown: waits for it after the splash screen."""
-        return self.wait_window("TForm1", "Dabrelle", timeout)
+        """The main window, shown; returns it.
+
+        After its splash screen the program lives in the tray with its main window hidden:
+        the window is then brought up as the user does it, by a double click on the tray
+        icon, that is the tray callback with WM_LBUTTONDBLCLK posted to the tray component's
+        window. A double click on a shown window would hide it, so it is asked for only while
+        the window is hidden."""
+        deadline = time.monotonic() + timeout
+        main = wait_until(lambda: self.driver("find", "TForm1", "Dabrelle"), timeout,
+                          what="the main window to be made")
+        if not self.driver("visible", main):
+            tray = wait_until(lambda: self.tray_window(self.driver("pid", main)),
+                              max(deadline - time.monotonic(), 1), what="the tray icon's window")
+            self.driver("post", tray, TRAY_CALLBACK, 0, WM_LBUTTONDBLCLK)
+        return self.wait_window("TForm1", "Dabrelle", max(deadline - time.monotonic(), 1))
+
+    def tray_window(self, pid=None):
+        """The hidden window that the tray component made for the shell's callbacks (of the
+        process pid, when given), or 0."""
+        for window in self.windows():
+            if window["class"] == TRAY_WINDOW_CLASS and pid in (None, window["pid"]):
+                return int(window["hwnd"], 16)
+        return 0
+
+    def program_windows(self, pid, visible_only=True):
+        """The top-level windows of the process pid, as the driver's list gives them."""
+        return [w for w in self.windows()
+                if w["pid"] == pid and (w["visible"] or not visible_only)]
+
+    def kill(self, process):
+        """Kills a copy of the program as a crash would: its process dies at once, without
+        ending normally (the wineserver and the other programs of the desktop stay)."""
+        process.kill()
+        process.wait()
+
+    def start_instance_holder(self, *arguments):
+        """Starts the helper that holds named mutexes and windows as another program would
+        (see helpers/instance_holder.cpp); returns once they are in place."""
+        holder = subprocess.Popen(["wine", str(INSTANCE_HOLDER), *map(str, arguments)],
+                                  env=self.env(), stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=self._log("holder.log"))
+        self._helpers.append(holder)
+        ready = select.select([holder.stdout], [], [], 30)[0]
+        line = holder.stdout.readline().decode(errors="replace").strip() if ready else ""
+        if line != "ready":
+            raise HarnessError(f"the instance holder did not get ready: {line!r}")
+        return holder
+
+    @property
+    def settings_file(self):
+        """The program's settings file: beside the executable, named after it."""
+        return self.program_dir / "Dabrelle.ini"
+
+    # --- the prefix's registry and folders -------------------------------------------------
+
+    def registry_value(self, key, name):
+        """A value of the prefix's registry, read with `wine reg query`; None when missing."""
+        found = subprocess.run(["wine", "reg", "query", key, "/v", name], env=self.env(),
+                               capture_output=True, text=True, errors="replace")
+        for line in found.stdout.splitlines():
+            words = line.strip().split(None, 2)
+            if len(words) == 3 and words[0].lower() == name.lower() and words[1].startswith("REG_"):
+                return words[2]
+        return None
+
+    def set_registry_value(self, key, name, data):
+        """Writes a string value into the prefix's registry; name None is the key's default."""
+        value = ["/ve"] if name is None else ["/v", name]
+        subprocess.run(["wine", "reg", "add", key, *value, "/d", data, "/f"], env=self.env(),
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def unix_path(self, windows_path):
+        """Where a path of the prefix lies in the file system here."""
+        found = subprocess.run(["winepath", "-u", windows_path], env=self.env(),
+                               capture_output=True, text=True, check=True)
+        return Path(found.stdout.strip())
+
+    def startup_folder(self):
+        """The current user's Startup folder as the registry records it (Windows path)."""
+        return self.registry_value(
+            "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+            "Startup")
 
     def label(self, window, name):
         """The text that the window's control of that component name shows."""
@@ -400,15 +532,112 @@ class Desktop:
 
     def keys(self, *keys):
         """Presses keys as the user would, for example keys("alt+f", "x")."""
+        self._keyboard_to_desktop()
         for key in keys:
             self.xdotool("key", key)
             time.sleep(0.3)
 
+    def _keyboard_to_desktop(self):
+        # With no window manager the X keyboard focus stays on whatever X window had it last:
+        # once the splash screen's window is gone it can be left on a window of no use, and
+        # keys are lost. Wine hands the keys that reach its desktop window to the foreground
+        # window, so the keyboard is given to the desktop window, as a window manager would.
+        found = subprocess.run(["xdotool", "search", "--name", "Wine desktop$"], env=self.env(),
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            self.xdotool("windowfocus", "--sync", found[0])
+
     def bring_to_front(self, hwnd):
-        """Clicks the window's caption, as the user does to bring it to the foreground."""
-        left, top, right, _ = self.rect(hwnd)
-        self.click((left + right) // 2, top + 8)
+        """Clicks the window's caption, as the user does to bring it to the foreground, and
+        leaves the pointer over it."""
+        left, top, right, bottom = self.rect(hwnd)
+        if self.driver("foreground") == hwnd:
+            # Keys pressed while the pointer lies elsewhere may be lost (see the top).
+            x, y = self.driver.numbers("getcursor")
+            if not (left <= x < right and top <= y < bottom):
+                self.move_pointer((left + right) // 2, top + 10)
+                time.sleep(0.3)
+            return
+        self.click((left + right) // 2, top + 10)
         wait_until(lambda: self.driver("foreground") == hwnd, 10, what="the window in front")
+        # A click on the caption runs the system's move loop until the button is up; keys
+        # pressed before that loop has ended are lost.
+        time.sleep(0.5)
+
+    def open_menu(self, hwnd, keys):
+        """Opens a menu of the window's menu bar from the keyboard, e.g. "alt+f" for File;
+        returns the menu's window once it is shown."""
+        self.bring_to_front(hwnd)
+        self.keys(keys)
+        return self.wait_window("#32768", timeout=5)
+
+    def choose_menu_item(self, key):
+        """Chooses an item of the open menu by its access key, e.g. "x" for E&xit."""
+        self.keys(key)
+
+    def click_menu_item(self, menu, index, picture_name):
+        """Clicks the index-th item (separators not counted) of an open menu, found in a
+        picture of it; the picture is kept as picture_name."""
+        items = pictures.menu_items(self.picture(picture_name), self.rect(menu))
+        left, _, right, _ = self.rect(menu)
+        item = items[index]
+        self.click((left + right) // 2, (item.top + item.bottom) // 2)
+
+    def open_tray_menu(self, picture_name):
+        """Right-clicks the program's tray icon, found in a picture of the taskbar (kept as
+        picture_name), as the user does; returns the menu's window."""
+        icon = self.tray_icon_box(self.picture(picture_name))
+        if icon is None:
+            raise HarnessError("the notification area shows no icon")
+        left, top, right, bottom = icon
+        self.click((left + right) // 2, (top + bottom) // 2, button=3)
+        return self.wait_window("#32768", timeout=10)
+
+    def taskbar(self):
+        """The taskbar's rectangle: left, top, right, bottom."""
+        return self.rect(self.wait_window("Shell_TrayWnd"))
+
+    def tray_icon_box(self, picture):
+        """Where the picture shows icons in the notification area, the right end of the
+        taskbar (left, top, right, bottom), or None when it shows none there."""
+        left, top, right, bottom = self.taskbar()
+        return pictures.ink_box(picture, (right - 200, top + 1, right, bottom))
+
+    def taskbar_buttons_box(self, picture):
+        """Where the picture shows window buttons on the taskbar, between its Start button and
+        its notification area, or None when it shows none."""
+        left, top, right, bottom = self.taskbar()
+        return pictures.ink_box(picture, (left + 60, top + 1, right - 200, bottom))
+
+    def caption_button(self, hwnd, hit):
+        """The centre of the caption button of the window that answers WM_NCHITTEST with hit
+        (HTMINBUTTON...), found by asking the window along its caption."""
+        left, top, right, _ = self.rect(hwnd)
+        middle = (left + right) // 2
+        caption_rows = [y for y in range(top, top + 40)
+                        if self.driver("send", hwnd, WM_NCHITTEST, 0, (y << 16) | middle) == HTCAPTION]
+        if not caption_rows:
+            raise HarnessError(f"window {hwnd:#x} shows no caption")
+        y = (caption_rows[0] + caption_rows[-1]) // 2
+        xs = [x for x in range(right - 1, right - 100, -1)
+              if self.driver("send", hwnd, WM_NCHITTEST, 0, (y << 16) | x) == hit]
+        if not xs:
+            raise HarnessError(f"window {hwnd:#x} has no caption button {hit}")
+        return (xs[0] + xs[-1]) // 2, y
+
+    def drag(self, start, end):
+        """Presses the left button at start, moves to end in steps and lets go there."""
+        self.move_pointer(*start)
+        self.xdotool("mousedown", 1)
+        time.sleep(0.3)
+        steps = 10
+        for i in range(1, steps + 1):
+            self.move_pointer(start[0] + (end[0] - start[0]) * i // steps,
+                              start[1] + (end[1] - start[1]) * i // steps)
+            time.sleep(0.05)
+        time.sleep(0.3)
+        self.xdotool("mouseup", 1)
+        time.sleep(0.5)
 
     def picture(self, name):
         """Takes a picture of the whole screen to build/win32/e2e-pictures/NAME.png."""
@@ -432,5 +661,5 @@ class DabrelleTestCase(unittest.TestCase):
 
 
 def run_standalone():
-    """unittest.main with the test's output on stderr, for CTest's log."""
+    """Runs the test file's scenarios, or those named on the command line (Class.test_name)."""
     unittest.main(verbosity=2)

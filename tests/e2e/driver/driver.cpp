@@ -41,6 +41,7 @@
 //                                    its id, or 0 on time-out
 //   quit                             ends the driver
 #include <windows.h>
+// after windows.h, which it needs
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -79,18 +80,25 @@ std::string Json(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else if (c >= 0x80) {
-          // Texts are ANSI (code page 1252 in the prefix); pass each byte as its Latin-1 point.
+        // Texts are ANSI; a byte above 0x7F goes out as the Latin-1 character of that code,
+        // so that the answer stays plain ASCII.
+        if (c < 0x20 || c >= 0x80) {
           char buf[8];
           std::snprintf(buf, sizeof buf, "\\u%04x", c);
           out += buf;
@@ -108,11 +116,17 @@ std::string Hex(UINT_PTR value) {
   return buf;
 }
 
-std::string Dec(long value) { return std::to_string(value); }
+std::string Dec(long value) {
+  return std::to_string(value);
+}
 
-UINT_PTR Number(const std::string& s) { return static_cast<UINT_PTR>(std::strtoul(s.c_str(), nullptr, 0)); }
+UINT_PTR Number(const std::string& s) {
+  return static_cast<UINT_PTR>(std::strtoul(s.c_str(), nullptr, 0));
+}
 
-HWND Window(const std::string& s) { return reinterpret_cast<HWND>(Number(s)); }
+HWND Window(const std::string& s) {
+  return reinterpret_cast<HWND>(Number(s));
+}
 
 std::string ClassOf(HWND hwnd) {
   char buf[256] = "";
@@ -278,7 +292,9 @@ std::string Client(const Args& a) {
   return RectText(r);
 }
 
-std::string Flag(bool value) { return value ? "1" : "0"; }
+std::string Flag(bool value) {
+  return value ? "1" : "0";
+}
 
 std::string Pid(const Args& a) {
   DWORD pid = 0;

@@ -1,0 +1,82 @@
+"""At start, Dabrelle warns when screen saving is not enabled and opens the display settings."""
+
+import time
+
+from harness import DabrelleTestCase, run_standalone
+
+WARNING_TEXT = ("You have not selected a default screensaver.\r\n\r\n"
+                "You must select a screen saver so that Dabrelle can activate it when required.")
+DISPLAY_SETTINGS_COMMAND = '"rundll32.exe shell32.dll,Control_RunDLL Desk.cpl",00000001)'
+MB_OK_ICONWARNING = "00000030"
+SS_TYPEMASK, SS_ICON = 0x1F, 0x03
+# The program's own calls, and the control-panel runner's call in the process it starts.
+APPLET_AND_BOX_CALLS = "KERNEL32.WinExec;user32.MessageBoxA;shell32.Control_RunDLLW"
+
+
+def centre(rect):
+    left, top, right, bottom = rect
+    return (left + right) // 2, (top + bottom) // 2
+
+
+class ScreenSavingOff(DabrelleTestCase):
+    screen_saving = False
+
+    def test_warning_box_then_display_settings_after_it_is_dismissed(self):
+        desktop = self.desktop
+        desktop.launch(relay=APPLET_AND_BOX_CALLS)
+        box = desktop.wait_window("#32770", "Dabrelle", timeout=30)
+        self.assertEqual(self.driver("msgbox-text", box), WARNING_TEXT)
+        self.assertEqual(self.driver("owner", box), self.driver("find", "TForm1", "Dabrelle"),
+                         "the box belongs to the main window")
+
+        controls = self.driver("children", box)
+        buttons = [c for c in controls if c["class"] == "Button" and c["visible"]]
+        self.assertEqual([b["text"] for b in buttons], ["OK"], "one OK button")
+        icons = [c for c in controls
+                 if c["class"] == "Static" and c["style"] & SS_TYPEMASK == SS_ICON and c["visible"]]
+        self.assertEqual(len(icons), 1, "the box shows an icon")
+        # The box's type as the program asked for it: MB_OK with the warning icon, nothing else.
+        (message_box,) = desktop.calls("user32.MessageBoxA")
+        self.assertIn('"Dabrelle",' + MB_OK_ICONWARNING + ")", message_box)
+        time.sleep(0.5)
+        desktop.picture("screen-saving-warning")
+
+        time.sleep(1.5)  # the display settings must wait for the user, however long
+        self.assertEqual(desktop.calls("KERNEL32.WinExec"), [])
+        self.assertEqual(self.driver("wait-process", "rundll32.exe", 0), 0)
+
+        desktop.click(*centre(tuple(buttons[0]["rect"])))
+        desktop.wait_window_gone("#32770", "Dabrelle")
+        command = desktop.wait_call("KERNEL32.WinExec")
+        self.assertIn(DISPLAY_SETTINGS_COMMAND, command)
+        self.assertEqual(len(desktop.calls("KERNEL32.WinExec")), 1)
+        # The command started the control-panel runner, which asked for the display applet.
+        self.assertIn('L"Desk.cpl"', desktop.wait_call("shell32.Control_RunDLLW"))
+
+    def test_status_line_says_screensaver_disabled(self):
+        desktop = self.desktop
+        desktop.launch()
+        box = desktop.wait_window("#32770", "Dabrelle", timeout=30)
+        self.driver("click-button", box, "OK")
+        main = desktop.main_window()
+        desktop.wait_text(desktop.child(main, "Label19"), "Screensaver is Disabled.")
+
+
+class ScreenSavingOn(DabrelleTestCase):
+    screen_saving = True
+
+    def test_no_warning_and_no_display_settings(self):
+        desktop = self.desktop
+        desktop.launch(relay=APPLET_AND_BOX_CALLS)
+        main = desktop.main_window()
+        desktop.wait_text(desktop.child(main, "Label19"), "Screensaver is Enabled.")
+        time.sleep(1)
+        self.assertFalse(desktop.visible_window("#32770"), desktop.describe_windows())
+        self.assertEqual(desktop.calls("user32.MessageBoxA"), [])
+        self.assertEqual(desktop.calls("KERNEL32.WinExec"), [])
+        self.assertEqual(desktop.calls("shell32.Control_RunDLLW"), [])
+        self.assertEqual(self.driver("wait-process", "rundll32.exe", 0), 0)
+
+
+if __name__ == "__main__":
+    run_standalone()
