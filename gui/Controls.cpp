@@ -228,6 +228,9 @@ void TWinControl::CreateHandle() {
                               params.parent, id, instance, this);
     if (!handle_) throw EOutOfResources("Error creating window");
   }
+  // Windows puts a new child under its earlier siblings; a control stored later lies over
+  // the earlier ones, so it goes on top.
+  if (child) SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   TagWithName();
   HandleCreated();
 }
@@ -261,6 +264,21 @@ void TWinControl::SetFocus() {
 void TWinControl::PaintControls(HDC dc) {
   for (TControl* c : controls_) {
     if (!c->IsWindowed() && c->Visible()) c->Paint(dc);
+  }
+}
+
+void TWinControl::PaintControlsOver(const TControl& below, HDC dc) {
+  auto it = std::find(controls_.begin(), controls_.end(), &below);
+  if (it == controls_.end()) return;
+  const RECT area = below.BoundsRect();
+  for (++it; it != controls_.end(); ++it) {
+    TControl* c = *it;
+    RECT r = c->BoundsRect(), overlap;
+    if (c->IsWindowed() || !c->Visible() || !IntersectRect(&overlap, &r, &area)) continue;
+    POINT old;
+    SetViewportOrgEx(dc, -area.left, -area.top, &old);
+    c->Paint(dc);
+    SetViewportOrgEx(dc, old.x, old.y, nullptr);
   }
 }
 

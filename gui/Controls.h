@@ -81,6 +81,9 @@ class TWinControl : public TControl {
   void RemoveControl(TControl* c);
   // Paints the graphic controls in stored order, so later ones lie over earlier ones.
   void PaintControls(HDC dc);
+  // Paints, into a child window's own drawing, the graphic controls stored after it that
+  // overlap it: a frame stored after a label lies over the label.
+  void PaintControlsOver(const TControl& below, HDC dc);
   void SetFocus();
 
   virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);

@@ -129,6 +129,7 @@ void TLabel::PaintLabel(HDC dc) {
   SetTextColor(dc, ColorToRGB(font.color));
   DrawTextA(dc, caption_.c_str(), -1, &client, DrawFlags());
   SelectObject(dc, old);
+  if (parent_) parent_->PaintControlsOver(*this, dc);
 }
 
 LRESULT TLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

@@ -53,7 +53,7 @@ wine_prefix_ready() {
   prefix="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
   exec 9>"$prefix.lock"
   flock 9
-  if [ ! -f "$prefix/.dabrelle-ready" ]; then
+  if [ ! -f "$prefix/.dabrelle-ready-fonts" ]; then
     rm -rf "$prefix"
     WINEPREFIX="$prefix" wineboot -i >/dev/null 2>&1
     # Debian's Wine does not find the fonts of fonts-wine by itself (among them Marlett,
@@ -65,7 +65,7 @@ wine_prefix_ready() {
     WINEPREFIX="$prefix" wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
     WINEPREFIX="$prefix" wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1024x768 /f >/dev/null 2>&1
     WINEPREFIX="$prefix" wineserver -w
-    touch "$prefix/.dabrelle-ready"
+    touch "$prefix/.dabrelle-ready-fonts"
   fi
   flock -u 9
 }

@@ -113,7 +113,7 @@ def wait_until(condition, timeout, interval=0.1, what="condition"):
 def template_prefix():
     """The prepared prefix (virtual desktop with taskbar), made once under a lock."""
     TEMPLATE_PREFIX.parent.mkdir(parents=True, exist_ok=True)
-    if not (TEMPLATE_PREFIX / ".dabrelle-ready").exists():
+    if not (TEMPLATE_PREFIX / ".dabrelle-ready-fonts").exists():
         subprocess.run(["bash", "-c", '. "$1/tools/wine-env.sh"; wine_prefix_ready "$2"', "_",
                         str(SOURCE_DIR), str(TEMPLATE_PREFIX)],
                        check=True, env=dict(os.environ, WINEDEBUG="-all"),

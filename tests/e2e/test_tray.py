@@ -44,7 +44,8 @@ class TrayTestCase(DabrelleTestCase):
         desktop.wait_window_gone("TSplash", timeout=10)
         wait_until(desktop.tray_window, 10, what="the tray icon's window")
         time.sleep(1)  # the shell draws the new icon
-        picture = desktop.picture(f"{self._testMethodName}-after-splash")
+        name = self._testMethodName.removeprefix("test_")
+        picture = desktop.picture(f"tray-after-splash-{name}")
         icon = desktop.tray_icon_box(picture)
         self.assertIsNotNone(icon, "the notification area shows an icon")
         return icon

@@ -127,7 +127,6 @@ class TimerScript {
   TimerScript(const TimerScript&) = delete;
   TimerScript& operator=(const TimerScript&) = delete;
   bool Finished() const { return next_ == steps_.size(); }
-  size_t StepsDone() const { return next_; }
 
   // A step that waits the given time from the moment it first runs.
   static Step Wait(DWORD ms) {

@@ -42,7 +42,10 @@ class Saver : public testing::Test {
   // Shows the screen modally, as the corner watch does, while the steps run.
   int ShowWith(std::vector<TimerScript::Step> steps) {
     steps.insert(steps.begin(), [this] { return IsWindowVisible(hwnd_) != FALSE; });
-    TimerScript script(std::move(steps), [] { ssaver->SetModalResult(gui::mrCancel); });
+    TimerScript script(std::move(steps), [] {
+      testsupport::DismissErrorBox();
+      ssaver->SetModalResult(gui::mrCancel);
+    });
     FallbackSaverShown = true;
     const int result = ssaver->ShowModal();
     EXPECT_TRUE(script.Finished());
