@@ -225,7 +225,7 @@ void TForm1::StartAutomaticallywithWindows1Click(gui::Component*) {
     }
     try {
       const std::string path = StartupShortcutPath(acSystemInfo1->DirStartup());
-      if (!gui::DeleteFile(path)) {
+      if (!gui::RemoveFile(path)) {
         gui::ShowMessage("Error - Could not delete Shortcut !");
         return;
       }
@@ -259,7 +259,7 @@ void TForm1::StartAutomaticallywithWindows1Click(gui::Component*) {
   }
   if (!written) {
     // A link that was not written is not reported as done, and leaves no part-made file.
-    if (!existed) gui::DeleteFile(path);
+    if (!existed) gui::RemoveFile(path);
     StartAutomaticallywithWindows1->SetChecked(false);
     gui::ShowMessage("Error - Could not create Shortcut !");
     return;

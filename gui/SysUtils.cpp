@@ -9,9 +9,7 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// <windows.h> turns this function's name into DeleteFileA as well: the system's must be
-// named from the global scope, or the call comes back here through std::string.
-bool DeleteFile(const std::string& path) {
+bool RemoveFile(const std::string& path) {
   return ::DeleteFileA(path.c_str()) != 0;
 }
 

@@ -8,6 +8,6 @@ namespace gui {
 // True when the path names an existing file that is not a folder.
 bool FileExists(const std::string& path);
 // True when the file was deleted; raises nothing.
-bool DeleteFile(const std::string& path);
+bool RemoveFile(const std::string& path);
 
 }  // namespace gui
