@@ -455,15 +455,9 @@ LRESULT TForm::FormWndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(handle_, &ps);
-      RECT client;
-      GetClientRect(handle_, &client);
-      PaintContainer(*this, dc, client);
-      EndPaint(handle_, &ps);
+    case WM_PAINT:
+      PaintContainerWindow(*this);
       return 0;
-    }
     case WM_ACTIVATE: {
       if (LOWORD(wp) == WA_INACTIVE) {
         HWND focus = GetFocus();

@@ -39,6 +39,16 @@ void PaintContainer(TWinControl& container, HDC dc, const RECT& client) {
   container.PaintControls(dc);
 }
 
+void PaintContainerWindow(TWinControl& container, const std::function<void(HDC, RECT&)>& drawOver) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(container.Handle(), &ps);
+  RECT client;
+  GetClientRect(container.Handle(), &client);
+  PaintContainer(container, dc, client);
+  if (drawOver) drawOver(dc, client);
+  EndPaint(container.Handle(), &ps);
+}
+
 // ---- TLabel ----
 
 TLabel::TLabel(Component* owner) : TWinControl(owner) {
@@ -226,23 +236,18 @@ LRESULT TPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(handle_, &ps);
-      RECT client;
-      GetClientRect(handle_, &client);
-      PaintContainer(*this, dc, client);
-      if (outer_ != TBevelCut::None) {
-        DrawEdge(dc, &client, outer_ == TBevelCut::Lowered ? BDR_SUNKENOUTER : BDR_RAISEDOUTER,
-                 BF_RECT | BF_ADJUST);
-      }
-      if (inner_ != TBevelCut::None) {
-        DrawEdge(dc, &client, inner_ == TBevelCut::Lowered ? BDR_SUNKENINNER : BDR_RAISEDINNER,
-                 BF_RECT);
-      }
-      EndPaint(handle_, &ps);
+    case WM_PAINT:
+      PaintContainerWindow(*this, [this](HDC dc, RECT& client) {
+        if (outer_ != TBevelCut::None) {
+          DrawEdge(dc, &client, outer_ == TBevelCut::Lowered ? BDR_SUNKENOUTER : BDR_RAISEDOUTER,
+                   BF_RECT | BF_ADJUST);
+        }
+        if (inner_ != TBevelCut::None) {
+          DrawEdge(dc, &client, inner_ == TBevelCut::Lowered ? BDR_SUNKENINNER : BDR_RAISEDINNER,
+                   BF_RECT);
+        }
+      });
       return 0;
-    }
   }
   return TWinControl::WndProc(msg, wp, lp);
 }

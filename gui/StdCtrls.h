@@ -1,6 +1,8 @@
 // The standard controls the forms use: labels, push buttons, panels, bevels, pictures.
 #pragma once
 
+#include <functional>
+
 #include "gui/Controls.h"
 
 namespace gui {
@@ -101,5 +103,9 @@ class TImage : public TControl {
 
 // Paints a container's background and its graphic controls.
 void PaintContainer(TWinControl& container, HDC dc, const RECT& client);
+// Answers WM_PAINT for a container: its background and graphic controls, then whatever
+// the container draws over them (its bevels).
+void PaintContainerWindow(TWinControl& container,
+                          const std::function<void(HDC, RECT&)>& drawOver = {});
 
 }  // namespace gui

@@ -14,6 +14,7 @@
 #include "app/saver/saver.h"
 #include "components/Registration.h"
 #include "gui/Application.h"
+#include "tests/win32/ProgramEnvironment.h"
 
 namespace {
 
@@ -208,16 +209,6 @@ int RunBenchmark() {
 }  // namespace
 
 int main() {
-  LoadDefaultFpuControlWord();
-  CoInitialize(nullptr);
-  int result;
-  {
-    gui::TApplication application;
-    components::RegisterComponentClasses();
-    application.Initialize();
-    application.SetTitle("Dabrelle");
-    result = RunBenchmark();
-  }
-  CoUninitialize();
-  return result;
+  ProgramEnvironment environment;
+  return RunBenchmark();
 }
