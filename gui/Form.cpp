@@ -313,7 +313,22 @@ void TForm::ApplyPosition() {
     return;
   }
   int w = r.right - r.left, h = r.bottom - r.top;
-  SetBounds(std::max(0, (sw - w) / 2), std::max(0, (sh - h) / 2), w, h);
+  // Centred on the primary screen, or on another monitor when the window active at that
+  // moment lies there.
+  RECT area{0, 0, sw, sh};
+  if (position_ == TPosition::ScreenCenter) {
+    if (HWND active = GetActiveWindow()) {
+      MONITORINFO info{};
+      info.cbSize = sizeof info;
+      HMONITOR monitor = MonitorFromWindow(active, MONITOR_DEFAULTTONULL);
+      if (monitor && GetMonitorInfoA(monitor, &info) && !(info.dwFlags & MONITORINFOF_PRIMARY)) {
+        area = info.rcMonitor;
+      }
+    }
+  }
+  const int areaW = area.right - area.left, areaH = area.bottom - area.top;
+  SetBounds(area.left + std::max(0, (areaW - w) / 2), area.top + std::max(0, (areaH - h) / 2), w,
+            h);
 }
 
 void TForm::SetVisible(bool visible) {
