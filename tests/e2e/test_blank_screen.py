@@ -29,6 +29,9 @@ class BlankScreen(DabrelleTestCase):
         wait_until(desktop.tray_window, 10, what="the tray icon's window")
         self.main = self.driver("find", "TForm1", "Dabrelle")
         self.delay_row = desktop.child(self.main, "Label15")
+        # The first tick comes only once the main window's creation has asked whether screen
+        # saving is on: switching it off before would bring up the start-up warning.
+        desktop.wait_text(desktop.child(self.main, "Label19"), "Screensaver is Enabled.")
         self.assertEqual(desktop.set_screen_saving(False), 0)
         desktop.wait_text(desktop.child(self.main, "Label19"), "Screensaver is Disabled.")
         desktop.move_pointer(400, 300)

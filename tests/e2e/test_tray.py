@@ -171,6 +171,8 @@ class TrayMenuCommands(TrayTestCase):
         desktop = self.desktop
         icon = self.after_splash(relay=traces.EVENT_CALLS)
         main = self.driver("find", "TForm1", "Dabrelle")
+        # Not before the first tick: the main window's creation asks first (see the blank screen).
+        desktop.wait_text(desktop.child(main, "Label19"), "Screensaver is Enabled.")
         self.assertEqual(desktop.set_screen_saving(False), 0)
         desktop.wait_text(desktop.child(main, "Label19"), "Screensaver is Disabled.")
         menu = self.open_tray_menu(icon)
