@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Main.h"
 #include "gui/Application.h"
 #include "gui/Form.h"
 #include "gui/Timer.h"
@@ -89,6 +90,15 @@ void FreeForm(T*& form) {
   form->BeforeDestruction();
   delete form;
   form = nullptr;
+}
+
+// Makes the main window as the program does, with no settings file beside the tests (its
+// first activation reads or creates one) and screen saving on (off, its creation would show
+// the warning box and wait for it to be dismissed).
+inline void CreateMainWindow() {
+  DeleteFileA(SettingsFileName().c_str());
+  SetScreenSaving(true);
+  gui::Application->CreateForm(Form1);
 }
 
 // Steps run from a timer every few milliseconds, so that they act inside whatever modal

@@ -19,11 +19,7 @@ namespace {
 class MainWindow : public testing::Test {
  protected:
   void SetUp() override {
-    // Activation reads or creates the settings file beside the test program.
-    DeleteFileA(SettingsFileName().c_str());
-    // Screen saving off would make the creation handler show its warning box.
-    testsupport::SetScreenSaving(true);
-    gui::Application->CreateForm(Form1);
+    testsupport::CreateMainWindow();
     ASSERT_NE(nullptr, Form1);
   }
   void TearDown() override {

@@ -191,9 +191,7 @@ class ActivationCounter {
 class SpinEdit : public testing::Test {
  protected:
   void SetUp() override {
-    DeleteFileA(SettingsFileName().c_str());
-    testsupport::SetScreenSaving(true);
-    gui::Application->CreateForm(Form1);
+    testsupport::CreateMainWindow();
     ASSERT_NE(nullptr, Form1);
     box1_ = Form1->rmSpinEdit1;
     box2_ = Form1->rmSpinEdit2;
