@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "gui/ComPtr.h"
 #include "gui/Exceptions.h"
 #include "gui/SysUtils.h"
 
@@ -15,23 +16,7 @@ namespace {
 
 constexpr uint16_t kShiftKey = 0x2000, kCtrlKey = 0x4000, kAltKey = 0x8000;
 
-// Owns one COM interface pointer and releases it on every way out; not copyable.
-template <typename T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ~ComPtr() {
-    if (p_) p_->Release();
-  }
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  T* operator->() const { return p_; }
-  T* Get() const { return p_; }
-  void** Out() { return reinterpret_cast<void**>(&p_); }
-
- private:
-  T* p_ = nullptr;
-};
+using gui::ComPtr;
 
 // The system's text for a COM failure, without the line break that ends it; the error box
 // adds its own full stop.

@@ -36,6 +36,20 @@ def corner_watch_looks(desktop, delay_row, main):
 
 class CornerWatch(DabrelleTestCase):
 
+    def rest_in_the_corner(self):
+        """Starts the program with its looks traced, takes the pointer away from the corner for
+        one look and then rests it at (0, 0) until the delay row reads "3"; returns the delay
+        row and the main window."""
+        desktop = self.desktop
+        desktop.launch(relay=LOOK_CALLS)
+        main = desktop.main_window()
+        delay_row = desktop.child(main, "Label15")
+        desktop.move_pointer(400, 300)
+        desktop.wait_text(desktop.child(main, "Label6"), "400")  # a look away from the corner
+        desktop.move_pointer(0, 0)
+        desktop.wait_text(delay_row, "3")
+        return delay_row, main
+
     def looks_from_first_second(self, delay_row, main, count):
         """The first `count` looks from the one that showed "1", once they are complete."""
         def enough():
@@ -48,14 +62,7 @@ class CornerWatch(DabrelleTestCase):
         return wait_until(enough, 20, what=f"{count} looks of the corner watch")
 
     def test_delay_row_counts_1_1_2_2_3_while_the_pointer_rests_in_the_corner(self):
-        desktop = self.desktop
-        desktop.launch(relay=LOOK_CALLS)
-        main = desktop.main_window()
-        delay_row = desktop.child(main, "Label15")
-        desktop.move_pointer(400, 300)
-        desktop.wait_text(desktop.child(main, "Label6"), "400")  # a look away from the corner
-        desktop.move_pointer(0, 0)
-        desktop.wait_text(delay_row, "3")
+        delay_row, main = self.rest_in_the_corner()
         looks = self.looks_from_first_second(delay_row, main, 5)
         self.assertEqual([look["row"] for look in looks], ["1", "1", "2", "2", "3"])
 
@@ -72,18 +79,11 @@ class CornerWatch(DabrelleTestCase):
         desktop.wait_text(delay_row, "1")
 
     def test_screen_saver_is_asked_for_at_the_fourth_look_in_the_corner_and_every_look_after(self):
-        desktop = self.desktop
-        desktop.launch(relay=LOOK_CALLS)
-        main = desktop.main_window()
-        delay_row = desktop.child(main, "Label15")
-        desktop.move_pointer(400, 300)
-        desktop.wait_text(desktop.child(main, "Label6"), "400")  # a look away from the corner
-        desktop.move_pointer(0, 0)
-        desktop.wait_text(delay_row, "3")
+        delay_row, main = self.rest_in_the_corner()
         looks = self.looks_from_first_second(delay_row, main, 6)
         self.assertEqual([look["screen_saver"] for look in looks],
                          [False, False, False, True, True, True])
-        before = corner_watch_looks(desktop, delay_row, main)
+        before = corner_watch_looks(self.desktop, delay_row, main)
         self.assertFalse(any(look["screen_saver"] for look in before if look["row"] in (None, "0")),
                          "no screen saver while the pointer was elsewhere")
 

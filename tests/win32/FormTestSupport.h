@@ -92,6 +92,21 @@ void FreeForm(T*& form) {
   form = nullptr;
 }
 
+// Puts a stand-in into one of the function pointers through which the program reaches the
+// system (a seam), for as long as it lives.
+template <typename F>
+class Replacement {
+ public:
+  Replacement(F& slot, F standIn) : slot_(slot), previous_(slot) { slot_ = standIn; }
+  ~Replacement() { slot_ = previous_; }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+ private:
+  F& slot_;
+  F previous_;
+};
+
 // Makes the main window as the program does, with no settings file beside the tests (its
 // first activation reads or creates one) and screen saving on (off, its creation would show
 // the warning box and wait for it to be dismissed).

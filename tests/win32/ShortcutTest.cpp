@@ -21,6 +21,7 @@
 #include "components/acShortcut.h"
 #include "components/acSystemInfo.h"
 #include "gui/Application.h"
+#include "gui/ComPtr.h"
 #include "gui/Exceptions.h"
 #include "gui/FileNames.h"
 #include "gui/Menus.h"
@@ -51,21 +52,7 @@ std::string ExeFolder() {
 // ---- the shell's link object, read back independently of the writer ----
 
 template <typename T>
-class Com {
- public:
-  Com() = default;
-  ~Com() {
-    if (p_) p_->Release();
-  }
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  T* operator->() const { return p_; }
-  T* Get() const { return p_; }
-  void** Out() { return reinterpret_cast<void**>(&p_); }
-
- private:
-  T* p_ = nullptr;
-};
+using Com = gui::ComPtr<T>;
 
 struct LinkFields {
   std::string target, arguments, workingDirectory, description, iconLocation;

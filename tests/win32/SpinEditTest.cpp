@@ -29,16 +29,10 @@ BOOL WINAPI RecordBeep(UINT type) {
 // The beeps go to a recorder instead of the loudspeaker.
 class BeepRecorder {
  public:
-  BeepRecorder() : previous_(TrmSpinEdit::RefusalBeep) {
-    g_beeps.clear();
-    TrmSpinEdit::RefusalBeep = &RecordBeep;
-  }
-  ~BeepRecorder() { TrmSpinEdit::RefusalBeep = previous_; }
-  BeepRecorder(const BeepRecorder&) = delete;
-  BeepRecorder& operator=(const BeepRecorder&) = delete;
+  BeepRecorder() { g_beeps.clear(); }
 
  private:
-  TrmSpinEdit::BeepFunction previous_;
+  testsupport::Replacement<TrmSpinEdit::BeepFunction> seam_{TrmSpinEdit::RefusalBeep, &RecordBeep};
 };
 
 void Settle(DWORD ms = 60) {

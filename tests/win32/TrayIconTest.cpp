@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FormTestSupport.h"
 #include "components/acTrayIcon.h"
 #include "gui/Application.h"
 #include "gui/Form.h"
@@ -41,16 +42,11 @@ BOOL WINAPI RecordShellCall(DWORD message, PNOTIFYICONDATAA data) {
 // The entries go to a recorder instead of the desktop's notification area.
 class ShellRecorder {
  public:
-  ShellRecorder() : previous_(TacTrayIcon::ShellNotifyIcon) {
-    g_shellCalls.clear();
-    TacTrayIcon::ShellNotifyIcon = &RecordShellCall;
-  }
-  ~ShellRecorder() { TacTrayIcon::ShellNotifyIcon = previous_; }
-  ShellRecorder(const ShellRecorder&) = delete;
-  ShellRecorder& operator=(const ShellRecorder&) = delete;
+  ShellRecorder() { g_shellCalls.clear(); }
 
  private:
-  TacTrayIcon::NotifyIconFunction previous_;
+  testsupport::Replacement<TacTrayIcon::NotifyIconFunction> seam_{TacTrayIcon::ShellNotifyIcon,
+                                                                  &RecordShellCall};
 };
 
 // The main window's tray menu and tray icon exactly as the program stores them.
