@@ -126,6 +126,11 @@ TForm1::TForm1(gui::Component* owner) : gui::TForm(owner, "TForm1") {
   LoadLayout("TFORM1");
 }
 
+TForm1::~TForm1() {
+  // Nothing may reach the main window through its variable once it goes.
+  if (Form1 == this) Form1 = nullptr;
+}
+
 void TForm1::FormCreate(gui::Component*) {
   // Without a Startup folder the shortcut path would name a file at the root of the
   // current drive, which is none of ours: the mark stays off without looking there.
@@ -154,6 +159,10 @@ void TForm1::DesktopSetup1Click(gui::Component*) { RunControlPanelApplet("Desk.c
 void TForm1::HelpAboutItemClick(gui::Component*) { AboutBox->ShowModal(); }
 
 void TForm1::Timer1Timer(gui::Component*) {
+  // Once the program is ending the watch acts no more: a tick that comes inside the error box
+  // of a failed write at exit, or behind the report of a failed start, would show a blank
+  // screen or start the screen saver over a program that is going away.
+  if (gui::Application->Terminated()) return;
   GetCursorPos(&PointerPosition);
   Label6->SetCaption(gui::IntToStr(PointerPosition.x));
   Label7->SetCaption(gui::IntToStr(PointerPosition.y));
@@ -185,16 +194,21 @@ void TForm1::rmSpinEdit2Change(gui::Component*) { SaverDelaySeconds = rmSpinEdit
 void TForm1::FormActivate(gui::Component*) {
   const std::string fileName = SettingsFileName();
   if (gui::FileExists(fileName)) {
-    {
-      gui::TIniFile ini(fileName);
-      CornerSensitivity = ini.ReadInteger(kSection, "Sensitivity", 20);
-      SaverDelaySeconds = ini.ReadInteger(kSection, "Delay", 3);
+    // A file that another program holds open without sharing (an editor, a backup tool)
+    // reads as if it said nothing, and the end of the run would write the defaults over the
+    // user's values: such a run counts as one that never read the file.
+    if (gui::FileIsReadable(fileName)) {
+      {
+        gui::TIniFile ini(fileName);
+        CornerSensitivity = ini.ReadInteger(kSection, "Sensitivity", 20);
+        SaverDelaySeconds = ini.ReadInteger(kSection, "Delay", 3);
+      }
+      settingsLoaded_ = true;
+      // Each write clamps to its box's range; where it changes the text, the box's change
+      // handler sets the global to the clamped value.
+      rmSpinEdit1->SetValue(CornerSensitivity);
+      rmSpinEdit2->SetValue(SaverDelaySeconds);
     }
-    settingsLoaded_ = true;
-    // Each write clamps to its box's range; where it changes the text, the box's change
-    // handler sets the global to the clamped value.
-    rmSpinEdit1->SetValue(CornerSensitivity);
-    rmSpinEdit2->SetValue(SaverDelaySeconds);
   } else {
     gui::TIniFile ini(fileName);
     ini.WriteString(kSection, "Sensitivity", "20");
@@ -205,8 +219,9 @@ void TForm1::FormActivate(gui::Component*) {
 }
 
 void TForm1::FormDestroy(gui::Component*) {
-  // A run that never read or created the file (the window never opened, or another copy
-  // was running) has nothing of the user's to save and must not overwrite it.
+  // A run that never read or created the file has nothing of the user's to save and must
+  // not overwrite it: its main window never took the focus (the window was never shown and
+  // the tray menu never opened, or another copy was running), or the file could not be read.
   if (!settingsLoaded_) return;
   gui::TIniFile ini(SettingsFileName());
   ini.WriteInteger(kSection, "Sensitivity", rmSpinEdit1->Value());
@@ -224,7 +239,9 @@ void TForm1::StartAutomaticallywithWindows1Click(gui::Component*) {
       return;
     }
     try {
-      const std::string path = StartupShortcutPath(acSystemInfo1->DirStartup());
+      // The folder as read above, tested for empty: a second read could come back empty and
+      // name a file at the root of the drive.
+      const std::string path = StartupShortcutPath(startup);
       if (!gui::RemoveFile(path)) {
         gui::ShowMessage("Error - Could not delete Shortcut !");
         return;

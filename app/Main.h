@@ -38,6 +38,7 @@ extern bool FallbackSaverShown;
 class TForm1 : public gui::TForm {
  public:
   explicit TForm1(gui::Component* owner);
+  ~TForm1() override;
 
   // Visible controls, in layout order.
   gui::TLabel* Label4 = nullptr;

@@ -66,8 +66,12 @@ int RunDabrelle() {
       application.CreateForm(Splash);
       application.CreateForm(ssaver);
     } catch (const gui::Exception& e) {
+      // The forms made so far live on behind the report: their timers and the tray icon
+      // must not act there.
+      application.SetTerminated();
       exitCode = ReportStartupFailure(e.ClassName(), e.Message(), e.Address());
     } catch (const std::exception& e) {
+      application.SetTerminated();
       exitCode = ReportStartupFailure("Exception", e.what(), nullptr);
     }
     if (exitCode == 0) {

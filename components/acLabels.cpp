@@ -65,13 +65,29 @@ void ShellOpen(const std::string& file, const char* arguments) {
 
 }  // namespace
 
+std::string QuotedArgument(const std::string& address) {
+  // A quote inside would end the argument early: it is percent-encoded, as an address may
+  // carry it. Backslashes are literal except before a quote, so those at the end, which
+  // stand before the closing quote, are doubled.
+  std::string argument = "\"";
+  for (char c : address) {
+    if (c == '"') {
+      argument += "%22";
+    } else {
+      argument += c;
+    }
+  }
+  const size_t trailing = argument.size() - 1 - argument.find_last_not_of('\\');
+  argument.append(trailing, '\\');
+  return argument + '"';
+}
+
 void BrowseAddress(const std::string& address) {
   std::string url = CompleteAddress(address);
   std::string browser = HtmlBrowser();
   if (!browser.empty()) {
     // The address goes as one quoted argument, so that nothing in it can add others.
-    std::string argument = "\"" + url + "\"";
-    ShellOpen(browser, argument.c_str());
+    ShellOpen(browser, QuotedArgument(url).c_str());
     return;
   }
   ShellOpen(url, nullptr);

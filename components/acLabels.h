@@ -31,6 +31,9 @@ std::string CompleteAddress(const std::string& address);
 // The program registered for ".html" files (its open command without quotes and
 // arguments), or empty when none is.
 std::string HtmlBrowser();
+// The address as one argument of a command line: in quotes, with whatever in it would end the
+// quotes early made harmless, so that the program started gets exactly one argument.
+std::string QuotedArgument(const std::string& address);
 // Starts that program with the address, else hands the address to the shell's "open";
 // nothing is reported when this fails.
 void BrowseAddress(const std::string& address);

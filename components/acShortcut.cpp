@@ -160,6 +160,10 @@ void TacShortcut::ReadLink(const std::string& path) {
 }
 
 bool TacShortcut::WriteLink(const std::string& path) {
+  // The shell saves through a wide path of any length, but the program tests for its link
+  // and deletes it through the ANSI file routines, which stop short of MAX_PATH: a link
+  // beyond their reach could be written and then never found or removed.
+  if (path.size() >= MAX_PATH) return false;
   ComPtr<IUnknown> object;
   CreateShellLink(object);
   ComPtr<IShellLinkA> link;

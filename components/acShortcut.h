@@ -36,7 +36,8 @@ class TacShortcut : public gui::Component {
   HICON SmallIcon = nullptr;
 
   // Writes a link with the fields above to the path; true when the file was saved, false
-  // at the first call the shell refuses. Throws EOleSysError when the link object cannot
+  // at the first call the shell refuses, and before anything is made for a path of MAX_PATH
+  // characters or more. Throws EOleSysError when the link object cannot
   // be made, EIntfCastError when it lacks an interface.
   bool WriteLink(const std::string& path);
 

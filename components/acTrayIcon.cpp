@@ -337,6 +337,11 @@ void TacTrayIcon::RestoreStep() {
     ShowWindow(form_->Handle(), SW_RESTORE);
     SetForegroundWindow(form_->Handle());
   }
+  // A start in the show state "minimized" leaves the form's state minimized; shown so, the
+  // window would sit iconic off the screen where the user can never reach it.
+  if (form_->WindowState() == gui::TWindowState::Minimized) {
+    form_->SetWindowState(gui::TWindowState::Normal);
+  }
   form_->SetVisible(true);
   PlaySystemSound("RestoreUp");
   UpdateMenuItems();

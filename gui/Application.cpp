@@ -22,7 +22,7 @@ std::string ModulePath() {
 }
 }  // namespace
 
-TApplication::TApplication() {
+TApplication::TApplication() : previous_(Application) {
   Application = this;
   title_ = InitialApplicationTitle(ModulePath());
   HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -45,7 +45,7 @@ TApplication::~TApplication() {
   DestroyForms();
   if (handle_) DestroyWindow(handle_);
   if (comInitialized_) CoUninitialize();
-  Application = nullptr;
+  Application = previous_;
 }
 
 void TApplication::Initialize() {
@@ -136,6 +136,10 @@ void TApplication::Restore() {
 }
 
 void TApplication::DestroyForms() {
+  // From the closing step on the application counts as terminated, also when no message
+  // loop ran: nothing the forms still do meanwhile (a timer ticking inside the error box of
+  // a failed write) may act on a form that is gone or going.
+  terminated_ = true;
   for (TForm* form : forms_) {
     if (form->Handle()) ShowWindow(form->Handle(), SW_HIDE);
   }

@@ -54,13 +54,15 @@ class TApplication {
   void ProcessMessages();
   void Terminate();
   bool Terminated() const { return terminated_; }
+  // The run ends without a quit request: the start-up failed before the message loop, and
+  // nothing may act behind the box that reports it.
   void SetTerminated() { terminated_ = true; }
   // Minimizes the application window (and so the main window with it).
   void Minimize();
   // Restores the application window when it is minimized; otherwise does nothing.
   void Restore();
-  // The closing step: hides the windows the application owns and frees the forms,
-  // the last created first.
+  // The closing step: the application counts as terminated from here on; hides the
+  // windows the application owns and frees the forms, the last created first.
   void DestroyForms();
 
   // The error box: the message with a full stop added where it lacks one, titled with
@@ -94,6 +96,8 @@ class TApplication {
   TForm* focusedForm_ = nullptr;
   bool terminated_ = false;
   bool comInitialized_ = false;
+  // The application object that was current before this one, put back when this one goes.
+  TApplication* previous_;
 };
 
 // The one application object, made at program start.

@@ -22,6 +22,11 @@ Tssaver::Tssaver(gui::Component* owner) : gui::TForm(owner, "Tssaver") {
   LoadLayout("TSSAVER");
 }
 
+Tssaver::~Tssaver() {
+  // A tick of the corner watch that came later would find no screen rather than a freed one.
+  if (ssaver == this) ssaver = nullptr;
+}
+
 void Tssaver::FormCreate(gui::Component*) { components::SetWindowOpacity(Handle(), 100); }
 
 void Tssaver::FormShow(gui::Component*) {

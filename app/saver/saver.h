@@ -16,6 +16,7 @@ class TacFormHook;
 class Tssaver : public gui::TForm {
  public:
   explicit Tssaver(gui::Component* owner);
+  ~Tssaver() override;
 
   components::TacFormHook* acFormHook1 = nullptr;
   gui::TTimer* Timer1 = nullptr;

@@ -19,3 +19,7 @@ TSplash::TSplash(gui::Component* owner) : gui::TForm(owner, "TSplash") {
   Publish("Label2Click", [this](gui::Component* s) { Label2Click(s); });
   LoadLayout("TSPLASH");
 }
+
+TSplash::~TSplash() {
+  if (Splash == this) Splash = nullptr;
+}

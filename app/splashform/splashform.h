@@ -12,6 +12,7 @@ class TImage;
 class TSplash : public gui::TForm {
  public:
   explicit TSplash(gui::Component* owner);
+  ~TSplash() override;
 
   gui::TLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
               *Label5 = nullptr;

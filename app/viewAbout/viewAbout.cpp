@@ -21,6 +21,10 @@ TAboutBox::TAboutBox(gui::Component* owner) : gui::TForm(owner, "TAboutBox") {
   LoadLayout("TABOUTBOX");
 }
 
+TAboutBox::~TAboutBox() {
+  if (AboutBox == this) AboutBox = nullptr;
+}
+
 void TAboutBox::TESTURLClick(gui::Component*) {
   BrowseURL1->Execute();
 }

@@ -19,6 +19,7 @@ class TacURLLabel;
 class TAboutBox : public gui::TForm {
  public:
   explicit TAboutBox(gui::Component* owner);
+  ~TAboutBox() override;
 
   gui::TPanel* Panel1 = nullptr;
   gui::TButton* OKButton = nullptr;

@@ -16,8 +16,8 @@ the build tree is taken, so a test file can also be run by hand, whole or one sc
     DABRELLE_BUILD_DIR    the win32 build tree (default: SOURCE/build/win32)
     DABRELLE_EXE          the program (default: BUILD/bin/Dabrelle.exe)
     DABRELLE_E2E_DRIVER   the driver (default: BUILD/tests/e2e/dabrelle_e2e_driver.exe)
-    DABRELLE_E2E_INSTANCE_HOLDER, DABRELLE_E2E_URL_RECORDER   the helper programs (default:
-                          beside the driver)
+    DABRELLE_E2E_INSTANCE_HOLDER, DABRELLE_E2E_URL_RECORDER, DABRELLE_E2E_LAUNCHER
+                          the helper programs (default: beside the driver)
     DABRELLE_E2E_KEEP     when set, the test's prefix copy is kept after the test
 
 Each test leaves BUILD/e2e-work/CLASS.TEST/ behind: the logs of Xvfb, the driver and the
@@ -67,15 +67,20 @@ INSTANCE_HOLDER = Path(os.environ.get("DABRELLE_E2E_INSTANCE_HOLDER",
                                       DRIVER.parent / "dabrelle_e2e_instance_holder.exe"))
 URL_RECORDER = Path(os.environ.get("DABRELLE_E2E_URL_RECORDER",
                                    DRIVER.parent / "dabrelle_e2e_url_recorder.exe"))
+LAUNCHER = Path(os.environ.get("DABRELLE_E2E_LAUNCHER",
+                               DRIVER.parent / "dabrelle_e2e_launcher.exe"))
 PICTURES_DIR = BUILD_DIR / "e2e-pictures"
 WORK_DIR = BUILD_DIR / "e2e-work"
 # Made once by wineboot for every test of every build tree, then copied for each test.
 TEMPLATE_PREFIX = SOURCE_DIR / "build" / "wineprefix-e2e"
 WINE_FONTS_DIR = Path("/usr/share/wine/fonts")
+# The file type that the stand-in for the web browser is registered for.
+HTML_PROGRAM_ID = "DabrelleTestPage.html"
 
 SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 
 # Messages and style bits the tests compare with.
+WM_CLOSE = 0x0010
 WM_SYSCOMMAND = 0x0112
 SC_SCREENSAVE = 0xF140
 SC_MINIMIZE = 0xF020
@@ -83,6 +88,7 @@ WM_NCHITTEST = 0x0084
 WM_LBUTTONDBLCLK = 0x0203
 WM_RBUTTONUP = 0x0205
 HTCAPTION, HTMINBUTTON = 2, 8
+SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE = 3, 7
 # The message that the shell sends to the tray component's window, the mouse event in lParam.
 TRAY_CALLBACK = 0x3A64
 TRAY_WINDOW_CLASS = "TacTrayIcon"
@@ -327,20 +333,22 @@ class Desktop:
 
     # --- the program -----------------------------------------------------------------------
 
-    def launch(self, relay=None):
+    def launch(self, relay=None, show=None):
         """Starts Dabrelle.exe from its own folder; this is the copy that exit_code() and
         running() speak of.
 
         relay: None, or the functions to trace as "dll.Function;dll.Function" (Wine's
         RelayInclude); every call of them by the program and the processes it starts is
         written to self.trace_path.
+        show: None, or the show state the program is started with (SW_SHOWMINNOACTIVE...),
+        as a shortcut set to run minimized or maximized passes it.
         """
-        self._program = self.start_copy(relay=relay)
+        self._program = self.start_copy(relay=relay, show=show)
         if relay:
             self.trace_path = self.work / "relay.txt"
         return self._program
 
-    def start_copy(self, relay=None, log_name=None):
+    def start_copy(self, relay=None, log_name=None, show=None):
         """Starts one more copy of Dabrelle.exe from the same folder, as a user starting it
         again would; returns its process. Its output (or relay trace) goes to log_name in the
         work folder: by default relay.txt or program.log for the first copy, and
@@ -354,7 +362,14 @@ class Desktop:
             log_name = ("relay.txt" if relay else "program.log") if number == 0 \
                 else f"copy-{number + 1}.log"
         output = self._log(log_name)
-        program = subprocess.Popen(["wine", str(self.program_path)], cwd=self.program_dir,
+        command = ["wine", str(self.program_path)]
+        if show is not None:
+            # The launcher waits for the program and ends with its exit code.
+            launcher = self.work / "launcher.exe"
+            if not launcher.exists():
+                shutil.copy2(LAUNCHER, launcher)
+            command = ["wine", str(launcher), str(show), "C:\\dabrelle\\Dabrelle.exe"]
+        program = subprocess.Popen(command, cwd=self.program_dir,
                                    env=self.env("+relay" if relay else "-all"),
                                    stdin=subprocess.DEVNULL, stdout=output, stderr=output)
         self._programs.append(program)
@@ -469,6 +484,29 @@ class Desktop:
         if line != "ready":
             raise HarnessError(f"the instance holder did not get ready: {line!r}")
         return holder
+
+    def register_html_program(self):
+        """Registers a stand-in for the web browser (helpers/url_recorder.cpp) as the program
+        that opens ".html" files in the test's prefix; returns the file where it writes the
+        arguments it is started with, one a line."""
+        recorder_dir = self.prefix / "drive_c" / "recorder"
+        recorder_dir.mkdir(exist_ok=True)
+        shutil.copy2(URL_RECORDER, recorder_dir / "url_recorder.exe")
+        self.set_registry_value("HKCR\\.html", None, HTML_PROGRAM_ID)
+        self.set_registry_value(f"HKCR\\{HTML_PROGRAM_ID}\\shell\\open\\command", None,
+                                '"C:\\recorder\\url_recorder.exe" "%1"')
+        return recorder_dir / "arguments.txt"
+
+    def patch_program(self, old, new):
+        """Replaces bytes of the test's copy of Dabrelle.exe, as a way to give it a stored
+        layout that differs from the shipped one. The two must be of one length, and old must
+        occur in the program exactly once."""
+        if len(old) != len(new):
+            raise HarnessError("a patch must keep the program's length")
+        image = self.program_path.read_bytes()
+        if image.count(old) != 1:
+            raise HarnessError(f"{old!r} occurs {image.count(old)} times in the program")
+        self.program_path.write_bytes(image.replace(old, new))
 
     @property
     def settings_file(self):

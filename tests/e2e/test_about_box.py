@@ -1,17 +1,14 @@
 """Help > "About...": the about box with the product's name, its maker, its version, a
 picture and a clickable web address."""
 
-import shutil
 import time
 
-from harness import SCREEN_HEIGHT, SCREEN_WIDTH, URL_RECORDER, DabrelleTestCase, \
-    run_standalone, wait_until
+from harness import SCREEN_HEIGHT, SCREEN_WIDTH, DabrelleTestCase, run_standalone, wait_until
 import pictures
 
 # The picture lies in the box's panel (at 0, 8 in the client area), 8, 8 into it, drawn
 # 61 x 57 pixels.
 PICTURE_BOX = (8, 16, 8 + 61, 16 + 57)
-HTML_PROGRAM_ID = "DabrelleTestPage.html"
 # The texts of the box's panel in the order of its stored layout.
 LAYOUT_ORDER = ["ProductName", "Version", "Label2", "Label1", "acURLLabel1"]
 
@@ -104,28 +101,18 @@ class AboutBox(DabrelleTestCase):
 
     def test_a_click_on_the_web_address_opens_it_with_the_html_program_and_the_box_stays(self):
         desktop = self.desktop
-        # A stand-in for the browser, registered for ".html" files in the test's prefix.
-        recorder_dir = desktop.prefix / "drive_c" / "recorder"
-        recorder_dir.mkdir()
-        shutil.copy2(URL_RECORDER, recorder_dir / "url_recorder.exe")
-        desktop.set_registry_value("HKCR\\.html", None, HTML_PROGRAM_ID)
-        desktop.set_registry_value(f"HKCR\\{HTML_PROGRAM_ID}\\shell\\open\\command", None,
-                                   '"C:\\recorder\\url_recorder.exe" "%1"')
-        recorded = recorder_dir / "command-line.txt"
-
+        recorded = desktop.register_html_program()
         desktop.launch()
         box = self.show_about_box(desktop.main_window())
         address_label = desktop.child(box, "acURLLabel1")
-        address = desktop.text(address_label)
-        expected = address if "://" in address else "http://" + address
+        self.assertEqual(desktop.text(address_label), "www.morrowfield.example")
         desktop.click(*centre(desktop.rect(address_label)))
         wait_until(recorded.exists, 20, what="the .html program to be started")
-        command_line = recorded.read_text(encoding="latin-1")
-        self.assertIn(expected, command_line,
-                      "the .html program was started with the address")
+        self.assertEqual(recorded.read_text(encoding="latin-1").splitlines(),
+                         ["http://www.morrowfield.example"],
+                         "the .html program was started with the address as its one argument")
         time.sleep(1)
         self.assertTrue(self.driver("visible", box), "the about box stays open")
-
 
 if __name__ == "__main__":
     run_standalone()

@@ -3,7 +3,7 @@
 import time
 
 from harness import (SCREEN_HEIGHT, SCREEN_WIDTH, WS_MAXIMIZEBOX, DabrelleTestCase,
-                     run_standalone)
+                     run_standalone, wait_until)
 
 MAIN_WIDTH, MAIN_HEIGHT = 254, 537
 
@@ -56,6 +56,21 @@ class MainWindow(DabrelleTestCase):
         self.assertEqual(desktop.exit_code(timeout=20), 0)
         self.assertFalse(desktop.visible_window("TForm1"))
         self.assertFalse(self.driver("find", "TApplication", "Dabrelle"))
+
+    def test_a_web_address_holding_quotes_reaches_the_browser_as_one_argument(self):
+        # The program's own copy, its main window's address patched to one of the same length.
+        desktop = self.desktop
+        desktop.patch_program(b"\n    URL = 'www.morrowfield.example'",
+                              b"\n    URL = 'www.quote.example/\"a b\"'")
+        recorded = desktop.register_html_program()
+        desktop.launch()
+        main = desktop.main_window()
+        left, top, right, bottom = desktop.rect(desktop.child(main, "acURLLabel1"))
+        desktop.click((left + right) // 2, (top + bottom) // 2)
+        wait_until(recorded.exists, 20, what="the .html program to be started")
+        self.assertEqual(recorded.read_text(encoding="latin-1").splitlines(),
+                         ["http://www.quote.example/%22a b%22"],
+                         "one argument: the address, its quotes percent-encoded")
 
 
 if __name__ == "__main__":

@@ -5,10 +5,11 @@ corner watch works with them."""
 import configparser
 import time
 
-from harness import TRAY_EXIT, DabrelleTestCase, run_standalone, wait_until
+from harness import WM_CLOSE, DabrelleTestCase, run_standalone, wait_until
 import traces
 
 TEN_AND_FIVE = b"[General]\r\nSensitivity=10\r\nDelay=5\r\n"
+HEX_AND_FIVE = b"[General]\r\nSensitivity=$1f\r\nDelay=5\r\n"
 
 
 def settings(path):
@@ -111,23 +112,45 @@ class Settings(DabrelleTestCase):
         self.file_exit(main)
         self.assertEqual(settings(desktop.settings_file), {"Sensitivity": "11", "Delay": "6"})
 
-    def test_a_run_that_never_opened_the_main_window_and_a_second_copy_leave_the_file_as_it_was(self):
+    def test_a_second_copy_and_a_run_whose_main_window_never_took_the_focus_leave_the_file_as_it_was(self):
+        # "$1f" reads as 31 and would be written back as "31": a file that any read and write
+        # would change.
         desktop = self.desktop
-        desktop.settings_file.write_bytes(TEN_AND_FIVE)
+        desktop.settings_file.write_bytes(HEX_AND_FIVE)
         desktop.launch()
         wait_until(desktop.tray_window, 30, what="the tray icon's window")
         desktop.wait_window_gone("TSplash", timeout=10)
 
         second = desktop.start_copy()
         self.assertEqual(second.wait(timeout=30), 0, "the second copy ends")
-        self.assertEqual(desktop.settings_file.read_bytes(), TEN_AND_FIVE,
+        self.assertEqual(desktop.settings_file.read_bytes(), HEX_AND_FIVE,
                          "the second copy left the file as it was")
 
-        menu = desktop.open_tray_menu("settings-tray-icon")
-        desktop.click_menu_item(menu, TRAY_EXIT, "settings-tray-menu")
+        # A close message from another program ends the run as Exit does, and the main
+        # window, never shown and never the focus of the tray menu, never read the file.
+        main = self.driver("find", "TForm1", "Dabrelle")
+        self.assertFalse(self.driver("visible", main))
+        self.driver("post", main, WM_CLOSE, 0, 0)
         self.assertEqual(desktop.exit_code(timeout=20), 0)
-        self.assertEqual(desktop.settings_file.read_bytes(), TEN_AND_FIVE,
-                         "a run that never opened its main window left the file as it was")
+        self.assertEqual(desktop.settings_file.read_bytes(), HEX_AND_FIVE,
+                         "a run that never read the file left it as it was")
+
+    def test_a_file_held_by_another_program_when_the_window_first_opens_is_left_as_it_was(self):
+        desktop = self.desktop
+        desktop.settings_file.write_bytes(HEX_AND_FIVE)
+        desktop.launch()
+        wait_until(desktop.tray_window, 30, what="the tray icon's window")
+        # An editor or a backup tool has the file open and shares it with nobody.
+        self.assertEqual(self.driver("hold-file", "C:\\dabrelle\\Dabrelle.ini"), 1)
+        main = desktop.main_window()
+        sensitivity, delay = self.boxes(main)
+        time.sleep(1)
+        self.assertEqual((desktop.text(sensitivity), desktop.text(delay)), ("20", "2"),
+                         "nothing was read: the boxes keep their own values")
+        self.assertEqual(self.driver("release-file", "C:\\dabrelle\\Dabrelle.ini"), 1)
+        self.file_exit(main)
+        self.assertEqual(desktop.settings_file.read_bytes(), HEX_AND_FIVE,
+                         "the user's values are not overwritten at exit")
 
 
 def centre(rect):

@@ -5,13 +5,16 @@ The Startup folder is the one the test's prefix records in the registry. Menus o
 process cannot be read under Wine: the check mark is read from a picture of the open menu."""
 
 import time
+from pathlib import Path
 
 from harness import SCREEN_HEIGHT, SCREEN_WIDTH, DabrelleTestCase, run_standalone
 import pictures
 
 WRITTEN = "Done! Dabrelle will automatically start next time you reboot."
 REMOVED = "Done!   Startup Shortcut has been removed"
+NOT_CREATED = "Error - Could not create Shortcut !"
 SHELL_LINK_HEADER = b"\x4c\x00\x00\x00\x01\x14\x02\x00"  # header size, then the link class
+EXPLORER = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer"
 
 
 class StartupShortcut(DabrelleTestCase):
@@ -83,6 +86,30 @@ class StartupShortcut(DabrelleTestCase):
         main = desktop.main_window()
         item = self.start_automatically_item(main, "startup-shortcut-menu-at-start-with-link")
         self.assertTrue(item.checked, f"the check mark is set: {item}")
+
+    def test_a_startup_folder_too_long_for_the_link_path_is_refused_and_gets_no_mark(self):
+        # 250 characters: with "\\Dabrelle.lnk" the link path would pass MAX_PATH, beyond
+        # what the program's file routines reach to find the link again or remove it.
+        desktop = self.desktop
+        parts = ["a" * 80, "b" * 80, "c" * 80]
+        folder = "C:\\" + "\\".join(parts)
+        folder += "d" * (250 - len(folder))
+        self.assertEqual(len(folder), 250)
+        unix_folder = desktop.prefix / "drive_c" / Path(*folder[3:].split("\\"))
+        unix_folder.mkdir(parents=True)
+        # The shell copies its own record over the one the program reads: both get it.
+        for key in ("Shell Folders", "User Shell Folders"):
+            desktop.set_registry_value(f"{EXPLORER}\\{key}", "Startup", folder)
+        desktop.launch()
+        main = desktop.main_window()
+
+        item = self.start_automatically_item(main, "startup-shortcut-long-folder-menu")
+        self.assertFalse(item.checked, f"no check mark: {item}")
+        self.assertEqual(self.choose_it_and_read_the_message("startup-shortcut-long-folder-refused"),
+                         NOT_CREATED)
+        self.assertEqual(list(unix_folder.iterdir()), [], "nothing was written there")
+        item = self.start_automatically_item(main, "startup-shortcut-long-folder-menu-after")
+        self.assertFalse(item.checked, f"still no check mark: {item}")
 
 
 if __name__ == "__main__":

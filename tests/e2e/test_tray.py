@@ -7,7 +7,8 @@ is bold, which greyed) is read from a picture of it; its items are chosen by cli
 
 import time
 
-from harness import (HTMINBUTTON, TRAY_CALLBACK, TRAY_EXIT, TRAY_RESTORE_MAIN_FORM,
+from harness import (HTMINBUTTON, SCREEN_HEIGHT, SCREEN_WIDTH, SW_SHOWMAXIMIZED,
+                     SW_SHOWMINNOACTIVE, TRAY_CALLBACK, TRAY_EXIT, TRAY_RESTORE_MAIN_FORM,
                      TRAY_START_SCREEN_SAVER, WM_RBUTTONUP, DabrelleTestCase, run_standalone,
                      wait_until)
 import pictures
@@ -198,6 +199,49 @@ class TrayMenuCommands(TrayTestCase):
         time.sleep(0.5)
         self.assertIsNone(desktop.tray_icon_box(desktop.picture("tray-after-exit")),
                           "the notification area is empty again")
+
+
+class ShowStateAtStart(TrayTestCase):
+    """A shortcut set to run minimized or maximized starts the program with that show state;
+    the program still starts in the tray, and the tray brings its window back on the screen."""
+
+    def restore_from_the_tray(self, show):
+        desktop = self.desktop
+        icon = self.after_splash_with_show(show)
+        desktop.move_pointer(*centre(icon))
+        desktop.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+        main = desktop.wait_window("TForm1", "Dabrelle", timeout=10)
+        time.sleep(0.5)
+        return main
+
+    def after_splash_with_show(self, show):
+        desktop = self.desktop
+        desktop.launch(show=show)
+        desktop.wait_window("TSplash", "Morrowfield")
+        desktop.wait_window_gone("TSplash", timeout=10)
+        wait_until(desktop.tray_window, 10, what="the tray icon's window")
+        self.assertEqual(self.main_window_shown(), (False, False), "it starts in the tray")
+        time.sleep(1)  # the shell draws the new icon
+        icon = desktop.tray_icon_box(desktop.picture(f"tray-after-splash-show-{show}"))
+        self.assertIsNotNone(icon, "the notification area shows an icon")
+        return icon
+
+    def test_started_minimized_the_tray_brings_the_main_window_back_on_the_screen(self):
+        desktop = self.desktop
+        main = self.restore_from_the_tray(SW_SHOWMINNOACTIVE)
+        self.assertFalse(self.driver("iconic", main), "the window is not left minimized")
+        width, height = 254, 537
+        left, top = (SCREEN_WIDTH - width) // 2, (SCREEN_HEIGHT - height) // 2
+        self.assertEqual(desktop.rect(main), (left, top, left + width, top + height),
+                         "centred on the screen at its fixed size")
+        self.assertEqual(self.main_window_shown(), (True, True))
+        desktop.picture("tray-restored-after-a-minimized-start")
+
+    def test_started_maximized_the_tray_shows_the_main_window_maximized(self):
+        main = self.restore_from_the_tray(SW_SHOWMAXIMIZED)
+        self.assertTrue(self.driver("zoomed", main), "the window state stays maximized")
+        self.assertFalse(self.driver("iconic", main))
+        self.assertEqual(self.main_window_shown(), (True, True))
 
 
 if __name__ == "__main__":

@@ -352,6 +352,32 @@ TEST_F(Settings, ARunWhoseMainWindowNeverTookTheFocusLeavesTheFileAsItWas) {
   EXPECT_EQ(before, FileText(file));
 }
 
+TEST_F(Settings, AFileHeldWithoutSharingAtTheFirstFocusIsLeftAsItWas) {
+  const std::string file = SettingsFileName();
+  WriteEntries(file, "General", {{"Sensitivity", "$1f"}, {"Delay", "5"}});
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+  const std::string before = FileText(file);
+  ASSERT_FALSE(before.empty());
+  MakeMainWindow();
+  {
+    // Another program (an editor, a backup tool) has the file open and shares it with nobody.
+    HANDLE held = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    FirstFocus();
+    CloseHandle(held);
+  }
+  // Nothing was read: the boxes and the globals keep the layout's values...
+  EXPECT_EQ("20", Form1->rmSpinEdit1->Text());
+  EXPECT_EQ("2", Form1->rmSpinEdit2->Text());
+  EXPECT_EQ(20, CornerSensitivity);
+  EXPECT_EQ(2, SaverDelaySeconds);
+  EXPECT_FALSE(FallbackSaverShown);
+  // ...and the end of the run, with the file free again, leaves the user's values alone.
+  testsupport::FreeForm(Form1);
+  EXPECT_EQ(before, FileText(file));
+}
+
 TEST_F(Settings, OnlyTheFirstFocusOfTheMainWindowReadsTheFile) {
   const std::string file = SettingsFileName();
   MakeMainWindow();

@@ -8,6 +8,7 @@
 #include <objidl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -678,24 +679,150 @@ TEST_F(StartupShortcut, ALinkThatCannotBeWrittenIsReportedAndTheMarkTakenBack) {
   EXPECT_FALSE(gui::FileExists(missing));
 }
 
+std::wstring Wide(const std::string& path) {
+  return L"\\\\?\\" + std::wstring(path.begin(), path.end());
+}
+
+bool ExistsThroughWidePath(const std::string& path) {
+  return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+const std::string& LongFoldersTop() {
+  static const std::string top = ExeFolder() + "LongStartup";
+  return top;
+}
+
+// A folder path of exactly that many characters under the tests' folder, made through the
+// wide file routines, which have no MAX_PATH limit.
+std::string MakeFolderOfLength(size_t length) {
+  std::string folder = LongFoldersTop();
+  CreateDirectoryW(Wide(folder).c_str(), nullptr);
+  while (folder.size() < length) {
+    // Each step adds a backslash and at least one character; the last one ends exactly.
+    const size_t remaining = length - folder.size();
+    const size_t part = remaining <= 101 ? remaining - 1 : std::min<size_t>(100, remaining - 3);
+    folder += "\\" + std::string(part, 'd');
+    CreateDirectoryW(Wide(folder).c_str(), nullptr);
+  }
+  return folder;
+}
+
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(Wide(folder + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::string child = folder + "\\" + std::string(name.begin(), name.end());
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(child);
+      } else {
+        DeleteFileW(Wide(child).c_str());
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(Wide(folder).c_str());
+}
+
+TEST_F(StartupShortcut, ALinkPathTheFileRoutinesCannotReachIsRefusedBeforeAnythingIsWritten) {
+  // The link path is the folder, a backslash and "Dabrelle.lnk": 13 characters more.
+  struct Case {
+    size_t folderLength;
+    bool written;
+    // Windows' ANSI routines take at most MAX_PATH - 1 characters; Wine's take one more, so
+    // only from 261 characters on is a link put there by other means out of their sight.
+    bool unseen;
+  };
+  const Case cases[] = {
+      {246, true, false}, {247, false, false}, {250, false, true}, {255, false, true}};
+  RemoveTree(LongFoldersTop());
+  for (const Case& c : cases) {
+    SCOPED_TRACE("a Startup folder of " + std::to_string(c.folderLength) + " characters");
+    const std::string folder = MakeFolderOfLength(c.folderLength);
+    ASSERT_EQ(c.folderLength, folder.size());
+    ASSERT_TRUE(ExistsThroughWidePath(folder));
+    const std::string link = folder + "\\Dabrelle.lnk";
+    startup_.SetFolder(folder);
+    OpenMainWindow();
+    EXPECT_FALSE(Marked());
+    if (c.written) {
+      EXPECT_EQ(Messages{kDone}, ChooseTheItem());
+      EXPECT_TRUE(Marked());
+      EXPECT_TRUE(gui::FileExists(link));
+      EXPECT_EQ(Messages{kRemoved}, ChooseTheItem());
+      EXPECT_FALSE(Marked());
+      EXPECT_FALSE(ExistsThroughWidePath(link));
+    } else {
+      EXPECT_EQ(Messages{kNotCreated}, ChooseTheItem());
+      EXPECT_FALSE(Marked());
+      EXPECT_FALSE(ExistsThroughWidePath(link));
+    }
+    if (c.unseen) {
+      // A link put there by other means cannot be seen either, so it carries no mark that
+      // the program could never take back.
+      window_.reset();
+      HANDLE made = CreateFileW(Wide(link).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                                nullptr);
+      ASSERT_NE(INVALID_HANDLE_VALUE, made);
+      CloseHandle(made);
+      OpenMainWindow();
+      EXPECT_FALSE(Marked());
+    }
+    window_.reset();
+  }
+  startup_.SetFolder(folder_);
+  RemoveTree(LongFoldersTop());
+}
+
+// Somebody else's file at the root of the current drive, where the link path points when
+// the Startup folder reads as empty; put back as it was when the test ends.
+class RootDecoy {
+ public:
+  RootDecoy() {
+    GetCurrentDirectoryA(MAX_PATH, current_);
+    SetCurrentDirectoryA("C:\\");
+    WriteBytes(kPath, kText);
+  }
+  ~RootDecoy() {
+    RemoveFile(kPath);
+    SetCurrentDirectoryA(current_);
+  }
+  RootDecoy(const RootDecoy&) = delete;
+  RootDecoy& operator=(const RootDecoy&) = delete;
+  static bool Untouched() { return ReadBytes(kPath) == kText; }
+
+ private:
+  static constexpr const char* kPath = "C:\\Dabrelle.lnk";
+  static constexpr const char* kText = "somebody else's file";
+  char current_[MAX_PATH] = {};
+};
+
+TEST_F(StartupShortcut, AStartupFolderThatCannotBeReadWhenRemovingLeavesTheRootAlone) {
+  WriteBytes(link_, "a link");
+  OpenMainWindow();
+  ASSERT_TRUE(Marked());
+  // Too long for the reader's buffer: from now on it reads as no folder at all.
+  startup_.Set(REG_SZ, std::string(300, 'x') + '\0');
+  RootDecoy decoy;
+  EXPECT_EQ(Messages{kNotDeleted}, ChooseTheItem());
+  EXPECT_TRUE(Marked());
+  EXPECT_TRUE(RootDecoy::Untouched());
+  EXPECT_EQ("a link", ReadBytes(link_));
+}
+
 TEST_F(StartupShortcut, WithoutAStartupFolderTheRootOfTheDriveIsLeftAlone) {
   // A value too long for the reader's buffer reads as no folder at all; the path would
   // then name Dabrelle.lnk at the root of the current drive.
   startup_.Set(REG_SZ, std::string(300, 'x') + '\0');
-  char current[MAX_PATH];
-  GetCurrentDirectoryA(MAX_PATH, current);
-  SetCurrentDirectoryA("C:\\");
-  const std::string atRoot = "C:\\Dabrelle.lnk";
-  WriteBytes(atRoot, "somebody else's file");
+  RootDecoy decoy;
 
   OpenMainWindow();
   EXPECT_FALSE(Marked()) << "the file at the root is none of ours";
   EXPECT_EQ(Messages{kNoFolder}, ChooseTheItem());
   EXPECT_FALSE(Marked());
-  EXPECT_EQ("somebody else's file", ReadBytes(atRoot));
-
-  RemoveFile(atRoot);
-  SetCurrentDirectoryA(current);
+  EXPECT_TRUE(RootDecoy::Untouched());
 }
 
 }  // namespace

@@ -224,6 +224,11 @@ TEST_F(URLLabelTest, AClickStartsTheRegisteredBrowserWithTheAddress) {
       {"www.morrowfield.example", "www.morrowfield.example", "http://www.morrowfield.example"},
       {"https://secure.example/a b", "Secure", "https://secure.example/a b"},
       {"", "www.caption.example", "http://www.caption.example"},
+      // What would end the quotes around the one argument early: a quote, which goes
+      // percent-encoded, and backslashes before the closing quote.
+      {"www.quote.example/\"a b\"", "Quote", "http://www.quote.example/%22a b%22"},
+      {"www.slash.example/a\\\\", "Slashes", "http://www.slash.example/a\\\\"},
+      {"www.both.example/\\\"x", "Both", "http://www.both.example/\\%22x"},
   };
   RegisteredType html(".html", QuotedRecorder());
   for (const ClickCase& c : cases) {

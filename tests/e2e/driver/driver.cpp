@@ -19,7 +19,7 @@
 //   name HWND                        the component name in its "Name" property (JSON string)
 //   rect HWND                        outer rectangle on the screen: LEFT TOP RIGHT BOTTOM
 //   client HWND                      client rectangle on the screen: LEFT TOP RIGHT BOTTOM
-//   visible|enabled|exists|topmost HWND   1 or 0
+//   visible|enabled|exists|topmost|iconic|zoomed HWND   1 or 0
 //   style|exstyle HWND               the window's style bits in hex
 //   owner|parent HWND                the owner or parent window, or 0
 //   pid HWND                         the id of the process that made the window
@@ -39,6 +39,9 @@
 //   processes                        the running processes: JSON array of {"pid","exe"}
 //   wait-process EXE TIMEOUT_MS      waits for a process of that file name (any case) to run;
 //                                    its id, or 0 on time-out
+//   hold-file PATH                   opens the file for reading and writing and shares it with
+//                                    nobody, as an editor or a backup tool may; 1 or 0
+//   release-file PATH                closes the file that hold-file opened; 1 or 0
 //   quit                             ends the driver
 #include <windows.h>
 // after windows.h, which it needs
@@ -46,6 +49,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -402,6 +406,28 @@ std::string WaitProcess(const Args& a) {
   }
 }
 
+// The files that hold-file keeps open, by the path it was given.
+std::map<std::string, HANDLE> g_heldFiles;
+
+std::string HoldFile(const Args& a) {
+  if (a.size() < 2) return "error: hold-file PATH";
+  if (g_heldFiles.count(a[1])) return "error: already held";
+  HANDLE file = CreateFileA(a[1].c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "0";
+  g_heldFiles[a[1]] = file;
+  return "1";
+}
+
+std::string ReleaseFile(const Args& a) {
+  if (a.size() < 2) return "error: release-file PATH";
+  auto it = g_heldFiles.find(a[1]);
+  if (it == g_heldFiles.end()) return "0";
+  CloseHandle(it->second);
+  g_heldFiles.erase(it);
+  return "1";
+}
+
 std::string Run(const Args& a) {
   const std::string& c = a[0];
   bool has_window = a.size() >= 2;
@@ -419,6 +445,8 @@ std::string Run(const Args& a) {
   if (c == "list") return JsonList(TopLevelWindows(), false);
   if (c == "processes") return ProcessList();
   if (c == "wait-process") return WaitProcess(a);
+  if (c == "hold-file") return HoldFile(a);
+  if (c == "release-file") return ReleaseFile(a);
   if (!has_window) return "error: unknown command or missing window: " + c;
   HWND hwnd = Window(a[1]);
   if (c == "text") return Json(TextOf(hwnd));
@@ -431,6 +459,8 @@ std::string Run(const Args& a) {
   if (c == "enabled") return Flag(IsWindowEnabled(hwnd));
   if (c == "exists") return Flag(IsWindow(hwnd));
   if (c == "topmost") return Flag(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  if (c == "iconic") return Flag(IsIconic(hwnd));
+  if (c == "zoomed") return Flag(IsZoomed(hwnd));
   if (c == "style") return Hex(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)));
   if (c == "exstyle") return Hex(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)));
   if (c == "owner") return Hex(reinterpret_cast<UINT_PTR>(GetWindow(hwnd, GW_OWNER)));
