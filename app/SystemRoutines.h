@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// True when the system reports screen saving as enabled; asks anew at every call.
+// True when the system reports screen saving as enabled and a screen saver is chosen (a
+// policy's choice before the user's); asks anew at every call.
 bool IsScreenSaverActive();
 
 // Starts a control-panel applet through the shell's runner; the result of WinExec is

@@ -140,8 +140,16 @@ double MeanMicroseconds(int ticks, void (*before)(int)) {
 }
 
 int RunBenchmark() {
-  // Screen saving on, switched by a process that has loaded the display driver: off, the
-  // creation handler would put up its warning box.
+  // Screen saving on, with a screen saver chosen, switched by a process that has loaded the
+  // display driver: off, the creation handler would put up its warning box.
+  HKEY desktop;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE,
+                      nullptr, &desktop, nullptr) == ERROR_SUCCESS) {
+    static const char kScreenSaver[] = "C:\\windows\\system32\\scrnsave.scr";
+    RegSetValueExA(desktop, "SCRNSAVE.EXE", 0, REG_SZ, reinterpret_cast<const BYTE*>(kScreenSaver),
+                   sizeof kScreenSaver);
+    RegCloseKey(desktop);
+  }
   POINT p;
   GetCursorPos(&p);
   SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr,

@@ -199,9 +199,10 @@ class Driver:
 class Desktop:
     """An Xvfb, a Wine prefix copy with its desktop, the driver, and Dabrelle once launched."""
 
-    def __init__(self, name, screen_saving=True):
+    def __init__(self, name, screen_saving=True, screen_saver_chosen=True):
         self.name = name
         self.screen_saving = screen_saving
+        self.screen_saver_chosen = screen_saver_chosen
         self.work = WORK_DIR / name
         self.prefix = self.work / "prefix"
         self.program_dir = self.prefix / "drive_c" / "dabrelle"
@@ -227,8 +228,12 @@ class Desktop:
         template = template_prefix()
         subprocess.run(["cp", "-a", "--reflink=auto", str(template), str(self.prefix)], check=True)
         self._add_wine_fonts()
-        self._write_registry("Control Panel\\Desktop",
-                             {"ScreenSaveActive": "1" if self.screen_saving else "0"})
+        desktop = {"ScreenSaveActive": "1" if self.screen_saving else "0"}
+        if self.screen_saver_chosen:
+            # Screen saving counts as on only with a screen saver chosen; it is only read,
+            # never run.
+            desktop["SCRNSAVE.EXE"] = "C:\\windows\\system32\\scrnsave.scr"
+        self._write_registry("Control Panel\\Desktop", desktop)
         self.program_dir.mkdir()
         shutil.copy2(PROGRAM, self.program_path)
         # The driver comes first: it brings up the wineserver, the desktop and its taskbar, so
@@ -689,10 +694,12 @@ class DabrelleTestCase(unittest.TestCase):
     """Gives each test a desktop of its own, torn down even when the test fails."""
 
     screen_saving = True
+    screen_saver_chosen = True
 
     def setUp(self):
         name = f"{type(self).__name__}.{self._testMethodName}"
-        self.desktop = Desktop(name, screen_saving=self.screen_saving)
+        self.desktop = Desktop(name, screen_saving=self.screen_saving,
+                               screen_saver_chosen=self.screen_saver_chosen)
         self.addCleanup(self.desktop.stop)
         self.desktop.start()
         self.driver = self.desktop.driver

@@ -78,5 +78,26 @@ class ScreenSavingOn(DabrelleTestCase):
         self.assertEqual(self.driver("wait-process", "rundll32.exe", 0), 0)
 
 
+class ScreenSavingOnButNoScreenSaverChosen(DabrelleTestCase):
+    """Some systems report screen saving as enabled while "(None)" is chosen as the screen
+    saver: there is nothing to start, so the program treats screen saving as off."""
+    screen_saving = True
+    screen_saver_chosen = False
+
+    def test_warning_at_start_disabled_status_and_the_blank_screen_at_the_corner(self):
+        desktop = self.desktop
+        desktop.launch()
+        box = desktop.wait_window("#32770", "Dabrelle", timeout=30)
+        self.assertEqual(self.driver("msgbox-text", box), WARNING_TEXT)
+        self.assertEqual(self.driver("click-button", box, "OK"), 1)
+        desktop.wait_window_gone("#32770", "Dabrelle")
+        self.assertEqual(self.driver("screensaver", "get"), 1, "the system says enabled")
+        main = desktop.main_window()
+        desktop.wait_text(desktop.child(main, "Label19"), "Screensaver is Disabled.")
+        desktop.move_pointer(0, 0)
+        screen = desktop.wait_window("Tssaver", timeout=10)
+        self.assertTrue(self.driver("topmost", screen), "the program's own blank screen")
+
+
 if __name__ == "__main__":
     run_standalone()

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -33,6 +34,32 @@ inline void SetScreenSaving(bool on) {
   GetCursorPos(&p);
   SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, on ? TRUE : FALSE, nullptr,
                         SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+}
+
+// The screen saver the user has chosen: the value "SCRNSAVE.EXE" of the user's desktop
+// settings, and the same value of the policy's, which decides when it is there. Screen
+// saving counts as on only with a screen saver chosen, so the tests' prefix has one; only
+// read, never run.
+constexpr const char* kDesktopKey = "Control Panel\\Desktop";
+constexpr const char* kPolicyDesktopKey =
+    "Software\\Policies\\Microsoft\\Windows\\Control Panel\\Desktop";
+constexpr const char* kChosenScreenSaver = "C:\\windows\\system32\\scrnsave.scr";
+
+// Writes (or, given null, removes) the value "SCRNSAVE.EXE" under the key of HKEY_CURRENT_USER.
+inline void SetScreenSaverValue(const char* keyPath, const char* program) {
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
+    ADD_FAILURE() << "cannot open " << keyPath;
+    return;
+  }
+  if (program) {
+    RegSetValueExA(key, "SCRNSAVE.EXE", 0, REG_SZ, reinterpret_cast<const BYTE*>(program),
+                   static_cast<DWORD>(strlen(program) + 1));
+  } else {
+    RegDeleteValueA(key, "SCRNSAVE.EXE");
+  }
+  RegCloseKey(key);
 }
 
 inline POINT CursorPos() {

@@ -154,4 +154,27 @@ TEST(SystemRoutines, IsScreenSaverActiveFollowsTheSystemSetting) {
   }
 }
 
+TEST(SystemRoutines, ScreenSavingCountsAsOnOnlyWithAScreenSaverChosen) {
+  // The user's value and the policy's: absent, empty, or naming a screen saver.
+  const char* const values[] = {nullptr, "", testsupport::kChosenScreenSaver};
+  auto name = [](const char* v) { return !v ? "absent" : *v ? "set" : "empty"; };
+  for (const bool system : {false, true}) {
+    testsupport::SetScreenSaving(system);
+    for (const char* user : values) {
+      for (const char* policy : values) {
+        SCOPED_TRACE(std::string("system ") + (system ? "on" : "off") + ", value " + name(user) +
+                     ", policy " + name(policy));
+        testsupport::SetScreenSaverValue(testsupport::kDesktopKey, user);
+        testsupport::SetScreenSaverValue(testsupport::kPolicyDesktopKey, policy);
+        // The policy decides when it holds a value at all.
+        const char* chosen = policy ? policy : user;
+        EXPECT_EQ(system && chosen && *chosen, IsScreenSaverActive());
+      }
+    }
+  }
+  testsupport::SetScreenSaverValue(testsupport::kDesktopKey, testsupport::kChosenScreenSaver);
+  testsupport::SetScreenSaverValue(testsupport::kPolicyDesktopKey, nullptr);
+  testsupport::SetScreenSaving(true);
+}
+
 }  // namespace
