@@ -70,6 +70,12 @@ MOVE_STEPS = 16
 MOVE_INTERVAL = 0.25
 MEMORY_SAMPLE_INTERVAL = 5.0
 
+_started = time.monotonic()
+
+
+def progress(what):
+    print(f"[{time.monotonic() - _started:6.1f} s] {what}", flush=True)
+
 
 # --- what Linux tells of a process ----------------------------------------------------------
 
@@ -117,10 +123,11 @@ def command_line(pid):
         return f.read().replace(b"\0", b" ").decode("latin-1").strip()
 
 
-def wine_process(prefix, exe_name, also=None):
+def wine_process(prefix, exe_name, also=None, required=True):
     """The Linux id of the Wine process of this prefix whose command line names exe_name
     (wine runs a program in the process that the wine command started, under the loader's
-    name, with the program's path as its command line)."""
+    name, with the program's path as its command line); None when not required and there
+    is not exactly one."""
     prefix_entry = b"WINEPREFIX=" + str(prefix).encode() + b"\0"
     found = []
     for entry in os.listdir("/proc"):
@@ -138,6 +145,8 @@ def wine_process(prefix, exe_name, also=None):
         if words[0].replace("\\", "/").rsplit("/", 1)[-1].lower() == exe_name.lower():
             found.append(int(entry))
     if len(found) != 1:
+        if not required:
+            return None
         raise harness.HarnessError(f"expected one Wine process of {exe_name}, found {found}")
     if also is not None and found[0] != also:
         print(f"note: the Wine process of {exe_name} is {found[0]}, not the started {also}")
@@ -222,7 +231,9 @@ class Footprint:
 
     def run(self):
         desktop = self.desktop
+        progress(f"desktop on {harness.WORK_DIR / desktop.name}")
         desktop.start()
+        progress(f"desktop up on display {desktop.display}")
         work = desktop.work
         self.sizes["Dabrelle"] = stripped_size(harness.PROGRAM, work)
         self.sizes["floor"] = stripped_size(FLOOR, work)
@@ -263,15 +274,17 @@ class Footprint:
         # What the two share and cannot be told apart in: the wineserver, the desktop's
         # process (which owns the X window that the pointer moves over) and the X server.
         shared = {"wineserver": wineserver_process(desktop.prefix),
-                  "explorer": wine_process(desktop.prefix, "explorer.exe"),
+                  "explorer": wine_process(desktop.prefix, "explorer.exe", required=False),
                   "Xvfb": desktop._xvfb.pid}
         self.linux_pids.update({name: pid for name, pid in shared.items() if pid})
+        progress(f"both running; settling for {self.settle:.0f} s")
         time.sleep(self.settle)
 
         rest = self._window("rest", program, floor, main)
         self.windows.append(rest)
 
         desktop.main_window()
+        progress("main window shown; pointer moving")
         mover = PointerMover(desktop)
         mover.start()
         try:
@@ -304,6 +317,7 @@ class Footprint:
         shown = mover is not None
         window = Window(name)
         window.handles_start = self._handles()
+        progress(f"{name} window: {self.seconds:.0f} s")
         moves_before = mover.moves if shown else 0
         window.start = Sample(self.linux_pids)
         deadline = window.start.time + self.seconds
@@ -322,6 +336,7 @@ class Footprint:
         window.end = Sample(self.linux_pids)
         window.moves = (mover.moves if shown else 0) - moves_before
         window.handles_end = self._handles()
+        progress(f"{name} window done")
         if bool(self.desktop.driver("visible", main)) != shown:
             self.notes.append(f"the main window was {'hidden' if shown else 'shown'} at the "
                               f"end of the {name} window")
@@ -346,6 +361,9 @@ class Footprint:
     def leaks(self):
         found = []
         for window in self.windows:
+            if window.handles_start["Dabrelle"] < 0 or window.handles_end["Dabrelle"] < 0:
+                self.notes.append(f"no handle counts for the {window.name} window: its handles "
+                                  "are not checked")
             grown = (window.end.memory["Dabrelle"]["anonymous"]
                      - window.start.memory["Dabrelle"]["anonymous"])
             if grown > MEMORY_LEAK_KB:
@@ -365,6 +383,8 @@ class Footprint:
             ("private (anonymous) memory at rest (kB)",
              rest.end.memory["Dabrelle"]["anonymous"], rest.end.memory["floor"]["anonymous"],
              "{:d}"),
+            ("private memory at rest, Private_Clean + Private_Dirty (kB)",
+             rest.end.memory["Dabrelle"]["private"], rest.end.memory["floor"]["private"], "{:d}"),
             ("CPU at rest, window hidden (ms per minute)",
              rest.cpu_ms_per_minute("Dabrelle")[0], rest.cpu_ms_per_minute("floor")[0], "{:.1f}"),
             ("CPU with the main window shown and the pointer labels updating (ms per minute)",
@@ -391,8 +411,14 @@ class Footprint:
         for row in table[1:]:
             print(line(row))
         print()
-        print("memory: smaps_rollup \"Anonymous\" of the Wine process, at the end of the rest "
-              "window; ratio = Dabrelle / floor")
+        print("ratio = Dabrelle / floor. Memory: /proc/PID/smaps_rollup of each program's Wine "
+              "process at the end of the rest window,")
+        print("  \"Anonymous\" for the private anonymous row, Private_Clean + Private_Dirty for "
+              "the other (its clean part")
+        print("  moves whenever another process maps the same DLL pages). CPU: "
+              "/proc/PID/task/*/schedstat, first field,")
+        print("  summed over the process's threads; what the wineserver and the X server do for "
+              "both is in the raw figures.")
         self.raw()
 
     def raw(self):
@@ -485,8 +511,9 @@ def main():
         footprint.run()
     finally:
         footprint.desktop.stop()
-    footprint.report()
+        progress("desktop stopped")
     leaks = footprint.leaks()
+    footprint.report()
     for leak in leaks:
         print(f"LEAK: {leak}")
     if not leaks:
