@@ -437,7 +437,12 @@ class Footprint:
                     m = sample.memory[who]
                     print(f"    {window.name:5} {when:5} {who:8} anonymous {m['anonymous']:6d}  "
                           f"private {m['private']:6d}  rss {m['rss']:6d}")
-            trace = ", ".join(f"{t:.0f} s {kb}" for t, kb in window.memory_trace)
+            values = {kb for _, kb in window.memory_trace}
+            if len(values) == 1:
+                trace = (f"{values.pop()} at all {len(window.memory_trace)} samples, every "
+                         f"{MEMORY_SAMPLE_INTERVAL:.0f} s")
+            else:
+                trace = ", ".join(f"{t:.0f} s {kb}" for t, kb in window.memory_trace)
             print(f"    {window.name:5} Dabrelle anonymous kB within the window: {trace}")
         print("  CPU, ns on a CPU from /proc/PID/task/*/schedstat (first field, summed over "
               "threads)")
