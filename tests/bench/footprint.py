@@ -111,7 +111,7 @@ def cpu_by_thread(pid):
 
 def cpu_delta(start, end):
     """Nanoseconds spent between two readings, and how many threads ended in between (their
-    last part is lost: the kernel drops a thread's figures when it ends)."""
+    time since the first reading is lost: the kernel drops a thread's figures when it ends)."""
     total = 0
     for tid, ns in end.items():
         total += ns - start.get(tid, 0)
@@ -414,7 +414,7 @@ class Footprint:
         print("ratio = Dabrelle / floor. Memory: /proc/PID/smaps_rollup of each program's Wine "
               "process at the end of the rest window,")
         print("  \"Anonymous\" for the private anonymous row, Private_Clean + Private_Dirty for "
-              "the other (its clean part")
+              "the other (its clean pages")
         print("  moves whenever another process maps the same DLL pages). CPU: "
               "/proc/PID/task/*/schedstat, first field,")
         print("  summed over the process's threads; what the wineserver and the X server do for "
