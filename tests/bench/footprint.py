@@ -415,7 +415,7 @@ class Footprint:
               "process at the end of the rest window,")
         print("  \"Anonymous\" for the private anonymous row, Private_Clean + Private_Dirty for "
               "the other (its clean pages")
-        print("  moves whenever another process maps the same DLL pages). CPU: "
+        print("  move whenever another process maps the same DLL pages). CPU: "
               "/proc/PID/task/*/schedstat, first field,")
         print("  summed over the process's threads; what the wineserver and the X server do for "
               "both is in the raw figures.")
