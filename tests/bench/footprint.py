@@ -1,0 +1,530 @@
+"""Footprint of the real Dabrelle.exe beside a floor program, measured under Wine.
+
+The floor program (FloorPoller.cpp) is a bare message loop with one 500 ms timer that asks
+for the pointer position: the least that any program looking at the pointer twice a second
+can cost. Both run in one Wine prefix and one X display (a Wine desktop with taskbar on an
+Xvfb of their own, made by the end-to-end harness), are left to settle, and are then measured
+over the same windows of time:
+
+  rest   Dabrelle hidden in the tray, the pointer still
+  shown  Dabrelle's main window up (through the tray callback, as a user's double click
+         brings it), the pointer moved every 250 ms along the line between two points on
+         the desktop, so that the pointer labels change at every tick; the floor keeps
+         polling all the same
+
+Figures read from Linux, for the Wine process of each program (the one whose command line
+names its .exe):
+  memory  /proc/PID/smaps_rollup: "Anonymous" (private anonymous memory), and also
+          Private_Clean + Private_Dirty
+  CPU     /proc/PID/task/*/schedstat, first field (nanoseconds on a CPU), summed over the
+          threads, at the start and at the end of the window
+  handles the system's handle table, read by handle_count.exe inside the prefix
+
+It prints the figures and asserts nothing about time or size. It fails only on a leak: when
+Dabrelle's private anonymous memory grows by more than a clear margin within a window, or
+its kernel handle count grows within a window.
+
+    python3 tests/bench/footprint.py [--seconds N] [--settle N]
+
+    DABRELLE_BENCH_SECONDS   length of each of the two windows (default 30 s; 60 to 180 s
+                             by hand give steadier figures)
+    DABRELLE_BENCH_SETTLE    time left to both programs after the splash screen (default 6 s)
+    DABRELLE_BENCH_FLOOR, DABRELLE_BENCH_HANDLE_COUNT   the two programs of this folder
+                             (default: in BUILD/tests/bench)
+    DABRELLE_STRIP           the cross strip tool (default: i686-w64-mingw32-strip when found)
+and the variables of tests/e2e/harness.py for the program, the driver and the build tree.
+The work folder BUILD/e2e-work/footprint keeps the logs and the stripped copies.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import threading
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
+import harness  # noqa: E402  (found through the path set just above)
+
+BENCH_BUILD_DIR = harness.BUILD_DIR / "tests" / "bench"
+FLOOR = Path(os.environ.get("DABRELLE_BENCH_FLOOR", BENCH_BUILD_DIR / "FloorPoller.exe"))
+HANDLE_COUNT = Path(os.environ.get("DABRELLE_BENCH_HANDLE_COUNT",
+                                   BENCH_BUILD_DIR / "bench_handle_count.exe"))
+
+# Growth within one window that counts as a leak. Wine's heaps grow in steps of 64 kB and
+# more, so a few steps are not a leak; a program that lost memory at each tick of its timer
+# passes this within a minute or two.
+MEMORY_LEAK_KB = 1024
+# A handle or two may come and go with the system's own caches.
+HANDLE_LEAK = 4
+# Where the pointer rests, and the line along which it moves while the window is shown: on
+# the desktop, clear of the top-left corner and of the main window, which comes up in the
+# middle of the screen. The pointer steps along the line and starts again at its first end,
+# so that it never stands where it stood a tick (two moves) before: going to and fro
+# between the two ends every 250 ms would show the 500 ms timer the same end at every tick.
+REST_POINT = (200, 300)
+MOVE_FROM, MOVE_TO = (60, 160), (340, 620)
+MOVE_STEPS = 16
+MOVE_INTERVAL = 0.25
+MEMORY_SAMPLE_INTERVAL = 5.0
+
+_started = time.monotonic()
+
+
+def progress(what):
+    print(f"[{time.monotonic() - _started:6.1f} s] {what}", flush=True)
+
+
+# --- what Linux tells of a process ----------------------------------------------------------
+
+def read_smaps_rollup(pid):
+    """The kB figures of /proc/PID/smaps_rollup, by field name."""
+    fields = {}
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        for line in rollup:
+            words = line.split()
+            if len(words) == 3 and words[2] == "kB":
+                fields[words[0].rstrip(":")] = int(words[1])
+    return fields
+
+
+def memory(pid):
+    fields = read_smaps_rollup(pid)
+    return {"anonymous": fields.get("Anonymous", 0),
+            "private": fields.get("Private_Clean", 0) + fields.get("Private_Dirty", 0),
+            "rss": fields.get("Rss", 0)}
+
+
+def cpu_by_thread(pid):
+    """Nanoseconds on a CPU of each thread of the process, by thread id."""
+    times = {}
+    task_dir = Path(f"/proc/{pid}/task")
+    for task in task_dir.iterdir():
+        try:
+            times[task.name] = int((task / "schedstat").read_text().split()[0])
+        except (OSError, IndexError, ValueError):
+            pass  # the thread ended meanwhile
+    return times
+
+
+def cpu_delta(start, end):
+    """Nanoseconds spent between two readings, and how many threads ended in between (their
+    time since the first reading is lost: the kernel drops a thread's figures when it ends)."""
+    total = 0
+    for tid, ns in end.items():
+        total += ns - start.get(tid, 0)
+    return total, sum(1 for tid in start if tid not in end)
+
+
+def command_line(pid):
+    with open(f"/proc/{pid}/cmdline", "rb") as f:
+        return f.read().replace(b"\0", b" ").decode("latin-1").strip()
+
+
+def wine_process(prefix, exe_name, also=None, required=True):
+    """The Linux id of the Wine process of this prefix whose command line names exe_name
+    (wine runs a program in the process that the wine command started, under the loader's
+    name, with the program's path as its command line); None when not required and there
+    is not exactly one."""
+    prefix_entry = b"WINEPREFIX=" + str(prefix).encode() + b"\0"
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                environment = f.read() + b"\0"
+            words = command_line(entry).split()
+            loader = os.path.basename(os.readlink(f"/proc/{entry}/exe"))
+        except OSError:
+            continue
+        if prefix_entry not in b"\0" + environment or not words or loader.startswith("wineserver"):
+            continue
+        if words[0].replace("\\", "/").rsplit("/", 1)[-1].lower() == exe_name.lower():
+            found.append(int(entry))
+    if len(found) != 1:
+        if not required:
+            return None
+        raise harness.HarnessError(f"expected one Wine process of {exe_name}, found {found}")
+    if also is not None and found[0] != also:
+        print(f"note: the Wine process of {exe_name} is {found[0]}, not the started {also}")
+    return found[0]
+
+
+def wineserver_process(prefix):
+    prefix_entry = b"WINEPREFIX=" + str(prefix).encode() + b"\0"
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            loader = os.path.basename(os.readlink(f"/proc/{entry}/exe"))
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                environment = b"\0" + f.read() + b"\0"
+        except OSError:
+            continue
+        if loader.startswith("wineserver") and prefix_entry in environment:
+            return int(entry)
+    return None
+
+
+# --- the two programs and their desktop -----------------------------------------------------
+
+def stripped_size(exe, work):
+    """The size of the exe once stripped of its symbols (a stripped copy is kept in work),
+    and the size as built."""
+    built = exe.stat().st_size
+    strip = os.environ.get("DABRELLE_STRIP") or shutil.which("i686-w64-mingw32-strip")
+    copy = work / f"stripped-{exe.name}"
+    shutil.copy2(exe, copy)
+    if strip and shutil.which(strip):
+        subprocess.run([strip, "--strip-all", str(copy)], check=True)
+    else:
+        print(f"note: no strip tool; {exe.name} is measured as built")
+    return copy.stat().st_size, built
+
+
+class Sample:
+    """Memory and CPU of several processes, read one right after the other."""
+
+    def __init__(self, pids):
+        self.time = time.monotonic()
+        self.cpu = {name: cpu_by_thread(pid) for name, pid in pids.items()}
+        self.memory = {name: memory(pid) for name, pid in pids.items() if name in MEASURED}
+
+
+MEASURED = ("Dabrelle", "floor")
+
+
+class Window:
+    """One measuring window: the readings at its start and end, memory samples within it,
+    and the handle counts just outside it."""
+
+    def __init__(self, name):
+        self.name = name
+        self.start = self.end = None
+        self.handles_start = self.handles_end = None
+        self.memory_trace = []  # (seconds from the start, Dabrelle's anonymous kB)
+        self.moves = 0  # pointer moves made within the window
+
+    @property
+    def seconds(self):
+        return self.end.time - self.start.time
+
+    def cpu_ms_per_minute(self, who):
+        ns, ended = cpu_delta(self.start.cpu[who], self.end.cpu[who])
+        return ns / 1e6 / (self.seconds / 60), ended
+
+
+class Footprint:
+    def __init__(self, seconds, settle):
+        self.seconds = seconds
+        self.settle = settle
+        self.desktop = harness.Desktop("footprint")
+        self.linux_pids = {}
+        self.windows_pids = {}
+        self.windows = []
+        self.sizes = {}
+        self.notes = []
+        self.label_changes = 0
+
+    def run(self):
+        desktop = self.desktop
+        progress(f"desktop on {harness.WORK_DIR / desktop.name}")
+        desktop.start()
+        progress(f"desktop up on display {desktop.display}")
+        work = desktop.work
+        self.sizes["Dabrelle"] = stripped_size(harness.PROGRAM, work)
+        self.sizes["floor"] = stripped_size(FLOOR, work)
+        floor_dir = desktop.prefix / "drive_c" / "floor"
+        floor_dir.mkdir()
+        floor_path = floor_dir / FLOOR.name
+        shutil.copy2(FLOOR, floor_path)
+
+        desktop.move_pointer(*REST_POINT)
+        program = desktop.launch()
+        floor_log = open(work / "floor.log", "wb")
+        floor = subprocess.Popen(["wine", str(floor_path)], cwd=floor_dir, env=desktop.env(),
+                                 stdin=subprocess.DEVNULL, stdout=floor_log, stderr=floor_log)
+        try:
+            self._measure(program, floor)
+        finally:
+            if floor.poll() is None:
+                floor.kill()
+                floor.wait()
+            floor_log.close()
+
+    def _measure(self, program, floor):
+        desktop = self.desktop
+        # The splash screen stays 4 s; then the program lives in the tray, window hidden.
+        desktop.wait_window("TSplash", timeout=30)
+        desktop.wait_window_gone("TSplash", timeout=30)
+        main = harness.wait_until(lambda: desktop.driver("find", "TForm1", "Dabrelle"), 30,
+                                  what="the main window to be made")
+        if desktop.driver("visible", main):
+            raise harness.HarnessError("the main window is shown after the splash screen")
+        self.windows_pids["Dabrelle"] = desktop.driver("pid", main)
+        self.windows_pids["floor"] = desktop.driver("wait-process", FLOOR.name, 10000)
+        if not self.windows_pids["floor"]:
+            raise harness.HarnessError("the floor program is not running")
+        self.linux_pids["Dabrelle"] = wine_process(desktop.prefix, harness.PROGRAM.name,
+                                                   also=program.pid)
+        self.linux_pids["floor"] = wine_process(desktop.prefix, FLOOR.name, also=floor.pid)
+        # What the two share and cannot be told apart in: the wineserver, the desktop's
+        # process (which owns the X window that the pointer moves over) and the X server.
+        shared = {"wineserver": wineserver_process(desktop.prefix),
+                  "explorer": wine_process(desktop.prefix, "explorer.exe", required=False),
+                  "Xvfb": desktop._xvfb.pid}
+        self.linux_pids.update({name: pid for name, pid in shared.items() if pid})
+        progress(f"both running; settling for {self.settle:.0f} s")
+        time.sleep(self.settle)
+
+        rest = self._window("rest", program, floor, main)
+        self.windows.append(rest)
+
+        desktop.main_window()
+        progress("main window shown; pointer moving")
+        mover = PointerMover(desktop)
+        mover.start()
+        try:
+            # The first showing paints everything and may grow the heaps: left out.
+            time.sleep(3)
+            self._check_labels_follow(main)
+            shown = self._window("shown", program, floor, main, mover)
+        finally:
+            mover.stop()
+        self.windows.append(shown)
+
+    def _check_labels_follow(self, main):
+        # Read before the window, not in it: each reading is a message that Dabrelle answers.
+        labels = [self.desktop.child(main, name) for name in ("Label6", "Label7")]
+        shown = []
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline:
+            texts = tuple(self.desktop.text(label) for label in labels)
+            if not shown or shown[-1] != texts:
+                shown.append(texts)
+            time.sleep(0.1)
+        # Six ticks in 3 s: the first reading and a change at each of them.
+        self.label_changes = len(shown) - 1
+        if self.label_changes < 4:
+            self.notes.append(f"the pointer labels showed only {shown} in 3 s while the "
+                              "pointer moved: they did not follow every tick")
+
+    def _window(self, name, program, floor, main, mover=None):
+        """Measures one window; the main window is to be shown in it when the pointer moves."""
+        shown = mover is not None
+        window = Window(name)
+        window.handles_start = self._handles()
+        progress(f"{name} window: {self.seconds:.0f} s")
+        moves_before = mover.moves if shown else 0
+        window.start = Sample(self.linux_pids)
+        deadline = window.start.time + self.seconds
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                break
+            time.sleep(min(MEMORY_SAMPLE_INTERVAL, left))
+            for process, who in ((program, "Dabrelle"), (floor, "floor")):
+                if process.poll() is not None:
+                    raise harness.HarnessError(f"{who} ended during the {name} window "
+                                               f"(exit code {process.returncode})")
+            window.memory_trace.append(
+                (time.monotonic() - window.start.time,
+                 memory(self.linux_pids["Dabrelle"])["anonymous"]))
+        window.end = Sample(self.linux_pids)
+        window.moves = (mover.moves if shown else 0) - moves_before
+        window.handles_end = self._handles()
+        progress(f"{name} window done")
+        if bool(self.desktop.driver("visible", main)) != shown:
+            self.notes.append(f"the main window was {'hidden' if shown else 'shown'} at the "
+                              f"end of the {name} window")
+        return window
+
+    def _handles(self):
+        """Kernel handle counts of both programs, by name; -1 where the system lists none.
+        Read between the CPU readings, never within a window: it starts a Wine process."""
+        pids = [self.windows_pids[who] for who in MEASURED]
+        answer = subprocess.run(["wine", str(HANDLE_COUNT), *map(str, pids)],
+                                env=self.desktop.env(), capture_output=True, text=True,
+                                timeout=60)
+        counts = {}
+        for line in answer.stdout.splitlines():
+            words = line.split()
+            if len(words) == 2:
+                counts[int(words[0])] = int(words[1])
+        return {who: counts.get(self.windows_pids[who], -1) for who in MEASURED}
+
+    # --- the report ---------------------------------------------------------------------------
+
+    def leaks(self):
+        found = []
+        for window in self.windows:
+            if window.handles_start["Dabrelle"] < 0 or window.handles_end["Dabrelle"] < 0:
+                self.notes.append(f"no handle counts for the {window.name} window: its handles "
+                                  "are not checked")
+            grown = (window.end.memory["Dabrelle"]["anonymous"]
+                     - window.start.memory["Dabrelle"]["anonymous"])
+            if grown > MEMORY_LEAK_KB:
+                found.append(f"Dabrelle's private anonymous memory grew by {grown} kB over the "
+                             f"{window.name} window (more than {MEMORY_LEAK_KB} kB)")
+            start, end = window.handles_start["Dabrelle"], window.handles_end["Dabrelle"]
+            if start >= 0 and end - start > HANDLE_LEAK:
+                found.append(f"Dabrelle's kernel handle count grew from {start} to {end} over "
+                             f"the {window.name} window (more than {HANDLE_LEAK})")
+        return found
+
+    def report(self):
+        rest, shown = self.windows
+        rows = [
+            ("stripped exe size (bytes)",
+             self.sizes["Dabrelle"][0], self.sizes["floor"][0], "{:d}"),
+            ("private (anonymous) memory at rest (kB)",
+             rest.end.memory["Dabrelle"]["anonymous"], rest.end.memory["floor"]["anonymous"],
+             "{:d}"),
+            ("private memory at rest, Private_Clean + Private_Dirty (kB)",
+             rest.end.memory["Dabrelle"]["private"], rest.end.memory["floor"]["private"], "{:d}"),
+            ("CPU at rest, window hidden (ms per minute)",
+             rest.cpu_ms_per_minute("Dabrelle")[0], rest.cpu_ms_per_minute("floor")[0], "{:.1f}"),
+            ("CPU with the main window shown and the pointer labels updating (ms per minute)",
+             shown.cpu_ms_per_minute("Dabrelle")[0], shown.cpu_ms_per_minute("floor")[0],
+             "{:.1f}"),
+        ]
+        table = [("measure", "Dabrelle", "floor", "ratio")]
+        for measure, ours, theirs, form in rows:
+            ratio = f"{ours / theirs:.2f}" if theirs else "-"
+            table.append((measure, form.format(ours), form.format(theirs), ratio))
+        widths = [max(len(row[i]) for row in table) for i in range(4)]
+
+        def line(row):
+            cells = [row[0].ljust(widths[0])] + [c.rjust(w) for c, w in zip(row[1:], widths[1:])]
+            return "| " + " | ".join(cells) + " |"
+
+        print()
+        print(f"Footprint under Wine, {self.seconds:.0f} s windows "
+              f"(rest {rest.seconds:.1f} s, shown {shown.seconds:.1f} s, same windows for both):")
+        print()
+        print(line(table[0]))
+        print("|" + "|".join(["-" * (widths[0] + 2)] + ["-" * (w + 1) + ":" for w in widths[1:]])
+              + "|")
+        for row in table[1:]:
+            print(line(row))
+        print()
+        print("ratio = Dabrelle / floor. Memory: /proc/PID/smaps_rollup of each program's Wine "
+              "process at the end of the rest window,")
+        print("  \"Anonymous\" for the private anonymous row, Private_Clean + Private_Dirty for "
+              "the other (its clean pages")
+        print("  move whenever another process maps the same DLL pages). CPU: "
+              "/proc/PID/task/*/schedstat, first field,")
+        print("  summed over the process's threads; what the wineserver and the X server do for "
+              "both is in the raw figures.")
+        self.raw()
+
+    def raw(self):
+        rest, shown = self.windows
+        print()
+        print("raw figures")
+        for who, exe in (("Dabrelle", harness.PROGRAM), ("floor", FLOOR)):
+            stripped, built = self.sizes[who]
+            print(f"  {who:8} {exe.name}: {stripped} bytes stripped, {built} bytes as built; "
+                  f"Linux pid {self.linux_pids[who]}, Windows pid {self.windows_pids[who]}")
+        print("  memory, kB from /proc/PID/smaps_rollup: anonymous = Anonymous, "
+              "private = Private_Clean + Private_Dirty, rss = Rss")
+        for window in self.windows:
+            for when, sample in (("start", window.start), ("end", window.end)):
+                for who in MEASURED:
+                    m = sample.memory[who]
+                    print(f"    {window.name:5} {when:5} {who:8} anonymous {m['anonymous']:6d}  "
+                          f"private {m['private']:6d}  rss {m['rss']:6d}")
+            values = {kb for _, kb in window.memory_trace}
+            if len(values) == 1:
+                trace = (f"{values.pop()} at all {len(window.memory_trace)} samples, every "
+                         f"{MEMORY_SAMPLE_INTERVAL:.0f} s")
+            else:
+                trace = ", ".join(f"{t:.0f} s {kb}" for t, kb in window.memory_trace)
+            print(f"    {window.name:5} Dabrelle anonymous kB within the window: {trace}")
+        print("  CPU, ns on a CPU from /proc/PID/task/*/schedstat (first field, summed over "
+              "threads)")
+        for window in self.windows:
+            print(f"    {window.name} window, {window.seconds:.3f} s")
+            for who in self.linux_pids:
+                if who not in window.start.cpu or who not in window.end.cpu:
+                    continue
+                ns, ended = cpu_delta(window.start.cpu[who], window.end.cpu[who])
+                share = "" if who in MEASURED else "  (shared by both)"
+                lost = f", {ended} thread(s) ended in the window" if ended else ""
+                print(f"      {who:10} {ns:14d} ns = {ns / 1e6 / (window.seconds / 60):8.1f} ms "
+                      f"per minute, {len(window.end.cpu[who])} threads{lost}{share}")
+        print("  kernel handles (system handle table), before and after each window")
+        for window in self.windows:
+            counts = "  ".join(f"{who} {window.handles_start[who]} -> {window.handles_end[who]}"
+                               for who in MEASURED)
+            print(f"    {window.name:5} {counts}")
+        print(f"  pointer: at rest at {REST_POINT}; in the shown window {shown.moves} moves, "
+              f"every {MOVE_INTERVAL * 1000:.0f} ms through {MOVE_STEPS} points on the line "
+              f"{MOVE_FROM}-{MOVE_TO}; the pointer labels changed {self.label_changes} times "
+              "in the 3 s before the window")
+        for note in self.notes:
+            print(f"  note: {note}")
+
+
+class PointerMover:
+    """Moves the X pointer between two points at a steady pace, in a thread of its own."""
+
+    def __init__(self, desktop):
+        self._desktop = desktop
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self.moves = 0
+
+    def start(self):
+        self._thread.start()
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join()
+
+    @staticmethod
+    def point(i):
+        step = i % MOVE_STEPS
+        return tuple(a + (b - a) * step // (MOVE_STEPS - 1) for a, b in zip(MOVE_FROM, MOVE_TO))
+
+    def _run(self):
+        next_move = time.monotonic()
+        while not self._stop.is_set():
+            self._desktop.move_pointer(*self.point(self.moves))
+            self.moves += 1
+            next_move += MOVE_INTERVAL
+            self._stop.wait(max(next_move - time.monotonic(), 0))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--seconds", type=float,
+                        default=float(os.environ.get("DABRELLE_BENCH_SECONDS", 30)),
+                        help="length of each measuring window (default 30)")
+    parser.add_argument("--settle", type=float,
+                        default=float(os.environ.get("DABRELLE_BENCH_SETTLE", 6)),
+                        help="seconds left to settle after the splash screen (default 6)")
+    options = parser.parse_args()
+    for path, what in ((FLOOR, "the floor program"), (HANDLE_COUNT, "the handle counter")):
+        if not path.exists():
+            raise SystemExit(f"{what} is not built: {path}")
+    footprint = Footprint(options.seconds, options.settle)
+    try:
+        footprint.run()
+    finally:
+        footprint.desktop.stop()
+        progress("desktop stopped")
+    leaks = footprint.leaks()
+    footprint.report()
+    for leak in leaks:
+        print(f"LEAK: {leak}")
+    if not leaks:
+        print("no leak: Dabrelle's private memory and kernel handles held steady in both windows")
+    return 1 if leaks else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
