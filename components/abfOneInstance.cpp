@@ -59,7 +59,7 @@ bool TabfOneInstance::AnotherCopyRuns(const std::string& title) {
     return true;
   }
   // Released and closed as the check ends, once the instance mutex has been decided.
-  OwnedMutex ownGuard;
+  gui::OwnedMutex ownGuard;
   ownGuard.Reset(guard, true);
 
   HANDLE instance = CreateMutexA(nullptr, FALSE, OneInstanceMutexName(stem).c_str());

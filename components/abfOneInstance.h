@@ -7,46 +7,9 @@
 #include <string>
 
 #include "gui/Component.h"
+#include "gui/Handles.h"
 
 namespace components {
-
-// Owns a kernel handle; not copyable.
-class KernelHandle {
- public:
-  KernelHandle() = default;
-  explicit KernelHandle(HANDLE h) : h_(h) {}
-  ~KernelHandle() { Reset(); }
-  KernelHandle(const KernelHandle&) = delete;
-  KernelHandle& operator=(const KernelHandle&) = delete;
-  void Reset(HANDLE h = nullptr) {
-    if (h_) CloseHandle(h_);
-    h_ = h;
-  }
-  HANDLE Get() const { return h_; }
-
- private:
-  HANDLE h_ = nullptr;
-};
-
-// A named mutex this thread may own: released, when owned, before its handle closes.
-class OwnedMutex {
- public:
-  OwnedMutex() = default;
-  ~OwnedMutex() { Reset(); }
-  OwnedMutex(const OwnedMutex&) = delete;
-  OwnedMutex& operator=(const OwnedMutex&) = delete;
-  void Reset(HANDLE h = nullptr, bool owned = false) {
-    if (owned_) ReleaseMutex(handle_.Get());
-    handle_.Reset(h);
-    owned_ = owned && h;
-  }
-  HANDLE Get() const { return handle_.Get(); }
-  bool Owned() const { return owned_; }
-
- private:
-  KernelHandle handle_;
-  bool owned_ = false;
-};
 
 class TabfOneInstance : public gui::Component {
  public:
@@ -71,8 +34,8 @@ class TabfOneInstance : public gui::Component {
   std::string message_;
   // A guard that another copy made is left open for the whole run, like the instance
   // mutex, whose handle marks this copy as the running one until it ends.
-  KernelHandle foreignGuard_;
-  OwnedMutex instanceMutex_;
+  gui::KernelHandle foreignGuard_;
+  gui::OwnedMutex instanceMutex_;
 };
 
 }  // namespace components

@@ -94,7 +94,7 @@ void BrowseAddress(const std::string& address) {
 }
 
 TacURLLabel::TacURLLabel(gui::Component* owner) : gui::TLabel(owner) {
-  handCursor_ = true;
+  usesHandCursor_ = true;
   hoverFont_.color = gui::clRed;
   hoverFont_.underline = true;
   clickFont_ = hoverFont_;
@@ -131,39 +131,39 @@ void TacURLLabel::Click() {
   BrowseAddress(url_.empty() ? caption_ : url_);
 }
 
-LRESULT TacURLLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TacURLLabel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_MOUSEMOVE:
       if (!hovering_) {
         hovering_ = true;
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, handle_, 0};
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
         TrackMouseEvent(&track);
         // A move handled after the pointer has already gone (Wine then tracks nothing and
         // would never report the leave) must not leave the label in its hover colour.
         TRACKMOUSEEVENT query{sizeof query, TME_QUERY, nullptr, 0};
-        if (!TrackMouseEvent(&query) || query.hwndTrack != handle_ ||
+        if (!TrackMouseEvent(&query) || query.hwndTrack != Handle() ||
             !(query.dwFlags & TME_LEAVE)) {
-          PostMessageA(handle_, WM_MOUSELEAVE, 0, 0);
+          PostMessageA(Handle(), WM_MOUSELEAVE, 0, 0);
         }
-        InvalidateRect(handle_, nullptr, TRUE);
+        InvalidateRect(Handle(), nullptr, TRUE);
       }
       return 0;
     case WM_MOUSELEAVE:
       hovering_ = false;
-      InvalidateRect(handle_, nullptr, TRUE);
+      InvalidateRect(Handle(), nullptr, TRUE);
       return 0;
     case WM_LBUTTONDOWN:
       pressed_ = true;
-      SetCapture(handle_);
-      InvalidateRect(handle_, nullptr, TRUE);
+      SetCapture(Handle());
+      InvalidateRect(Handle(), nullptr, TRUE);
       return 0;
     case WM_LBUTTONUP: {
       if (!pressed_) return 0;
       pressed_ = false;
       ReleaseCapture();
-      InvalidateRect(handle_, nullptr, TRUE);
+      InvalidateRect(Handle(), nullptr, TRUE);
       RECT client;
-      GetClientRect(handle_, &client);
+      GetClientRect(Handle(), &client);
       POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       if (PtInRect(&client, p)) Click();
       return 0;
@@ -171,11 +171,11 @@ LRESULT TacURLLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CAPTURECHANGED:
       if (pressed_) {
         pressed_ = false;
-        InvalidateRect(handle_, nullptr, TRUE);
+        InvalidateRect(Handle(), nullptr, TRUE);
       }
       break;
   }
-  return gui::TLabel::WndProc(msg, wp, lp);
+  return gui::TLabel::HandleMessage(msg, wp, lp);
 }
 
 }  // namespace components

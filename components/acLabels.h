@@ -13,7 +13,7 @@ class TacURLLabel : public gui::TLabel {
 
   bool ReadProperty(const std::string& key, const gui::LayoutValue& value,
                     gui::LayoutReader& reader) override;
-  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
   // Opens the address (the URL setting, else the caption) in the user's browser.
   void Click();
 

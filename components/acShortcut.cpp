@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "gui/ComPtr.h"
+#include "gui/Handles.h"
 #include "gui/Exceptions.h"
 #include "gui/SysUtils.h"
 

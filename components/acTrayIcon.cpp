@@ -23,11 +23,6 @@ constexpr const char* kWindowClass = "TacTrayIcon";
 static_assert(NOTIFYICONDATAA_V1_SIZE == 88, "the tray entry is passed in its 88-byte form");
 constexpr int kTipCapacity = 64;  // the 88-byte form's tip field, terminating zero included
 
-HWND ApplicationWindow() {
-  if (!gui::Application) throw gui::EInvalidOperation("The tray icon needs the application object");
-  return gui::Application->Handle();
-}
-
 void PlaySystemSound(const char* name) {
   // Nothing plays when the user's sound scheme has no sound for the event.
   PlaySoundA(name, nullptr, SND_ASYNC | SND_NODEFAULT);
@@ -37,85 +32,53 @@ void PlaySystemSound(const char* name) {
   throw gui::EReadError("TacTrayIcon." + key + " is not supported");
 }
 
-// The tray icons that watch the application window, and the procedure that was there
-// before ours. Once in the chain, ours stays there until it can be taken out as the
-// current one: putting it in a second time would make it call itself.
-std::vector<TacTrayIcon*> g_watchers;
-WNDPROC g_previousAppProc = nullptr;
-bool g_appProcInstalled = false;
-
 }  // namespace
 
-// ---- the application window's procedure ----
-
-TacTrayIcon::AppWindowSubclass::AppWindowSubclass(HWND hwnd, TacTrayIcon* tray)
-    : hwnd_(hwnd), tray_(tray) {
-  g_watchers.push_back(tray_);
-  if (!g_appProcInstalled) {
-    g_previousAppProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AppWindowProc)));
-    g_appProcInstalled = true;
-  }
-}
-
-TacTrayIcon::AppWindowSubclass::~AppWindowSubclass() {
-  g_watchers.erase(std::remove(g_watchers.begin(), g_watchers.end(), tray_), g_watchers.end());
-  // When someone put a procedure in front of ours meanwhile, ours stays and passes
-  // everything on.
-  const auto ours = reinterpret_cast<LONG_PTR>(&AppWindowProc);
-  if (g_watchers.empty() && GetWindowLongPtrA(hwnd_, GWLP_WNDPROC) == ours) {
-    SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_previousAppProc));
-    g_appProcInstalled = false;
-  }
-}
-
-LRESULT CALLBACK TacTrayIcon::AppWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  // A tray icon may go while another one handles the message.
-  const std::vector<TacTrayIcon*> watchers = g_watchers;
-  for (TacTrayIcon* tray : watchers) {
-    if (std::find(g_watchers.begin(), g_watchers.end(), tray) == g_watchers.end()) continue;
-    // A failure here must not keep the application window from hearing of the message.
-    try {
-      tray->BeforeAppMessage(msg, wp);
-    } catch (...) {
-      gui::HandleWindowException();
-    }
-  }
-  return CallWindowProcA(g_previousAppProc, hwnd, msg, wp, lp);
-}
-
-void TacTrayIcon::BeforeAppMessage(UINT msg, WPARAM wp) {
+bool TacTrayIcon::BeforeMessage(UINT msg, WPARAM wp, LPARAM, LRESULT&) {
+  // The step runs first; the application window still hears of the message after it.
   if (msg == WM_SIZE && wp == SIZE_MINIMIZED && minimizeToTray_ && IsMainForm()) MinimizeStep();
+  return false;
 }
 
 // ---- the icon's own window ----
 
-TacTrayIcon::TacTrayIcon(gui::Component* owner)
-    : gui::Component(owner),
-      form_(dynamic_cast<gui::TForm*>(owner)),
-      subclass_(ApplicationWindow(), this) {
-  if (!form_) throw gui::EReadError("TacTrayIcon must belong to a form");
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &WindowProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
-    registered = true;
+TacTrayIcon::IconWindow::IconWindow(TacTrayIcon& tray) : tray_(tray) {
+  gui::WindowClass windowClass;
+  windowClass.name = kWindowClass;
+  gui::WindowPlacement placement;
+  placement.style = WS_POPUP;
+  CreateOwnWindow(windowClass, placement);
+}
+
+LRESULT TacTrayIcon::IconWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (tray_.taskbarCreated_ && msg == tray_.taskbarCreated_) {
+    tray_.OnTaskbarCreated();
+    return 0;
   }
-  // A hidden top-level window rather than a message-only one: only top-level windows hear
-  // the shell's "TaskbarCreated" broadcast and the session's end.
-  window_.Reset(
-      CreateWindowExA(0, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, this));
-  if (!window_.Get()) throw gui::EOutOfResources("Error creating window");
+  switch (msg) {
+    case kTrayCallbackMessage:
+      // The entry is of the oldest kind: lParam is the mouse message itself.
+      tray_.OnTrayCallback(static_cast<UINT>(lp));
+      return 0;
+    case WM_QUERYENDSESSION:
+      tray_.OnQueryEndSession();
+      return TRUE;
+  }
+  return Window::HandleMessage(msg, wp, lp);
+}
+
+TacTrayIcon::TacTrayIcon(gui::Component* owner)
+    : gui::Component(owner), form_(dynamic_cast<gui::TForm*>(owner)) {
+  if (!form_) throw gui::EReadError("TacTrayIcon must belong to a form");
+  if (!gui::Application) throw gui::EInvalidOperation("The tray icon needs the application object");
   taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+  gui::Application->AddHook(this);
 }
 
 TacTrayIcon::~TacTrayIcon() {
-  // The entry goes while its window still exists; the members then put the application
-  // window's procedure back and destroy that window.
+  // The application window's messages no longer come here; the entry goes while its window
+  // still exists, and the member then destroys that window.
+  if (gui::Application) gui::Application->RemoveHook(this);
   try {
     HideIcon();
   } catch (...) {
@@ -126,47 +89,6 @@ TacTrayIcon::~TacTrayIcon() {
   if (restoreItem_ && std::find(siblings.begin(), siblings.end(), restoreItem_) != siblings.end()) {
     restoreItem_->OnClick = keptRestoreClick_;
   }
-}
-
-void TacTrayIcon::Window::Reset(HWND hwnd) {
-  if (hwnd_) {
-    // Messages of the window's own destruction no longer reach the object.
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-  }
-  hwnd_ = hwnd;
-}
-
-LRESULT CALLBACK TacTrayIcon::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lp);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<TacTrayIcon*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!self || msg == WM_NCCREATE) return DefWindowProcA(hwnd, msg, wp, lp);
-  try {
-    return self->HandleMessage(hwnd, msg, wp, lp);
-  } catch (...) {
-    gui::HandleWindowException();
-    return 0;
-  }
-}
-
-LRESULT TacTrayIcon::HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (taskbarCreated_ && msg == taskbarCreated_) {
-    OnTaskbarCreated();
-    return 0;
-  }
-  switch (msg) {
-    case kTrayCallbackMessage:
-      // The entry is of the oldest kind: lParam is the mouse message itself.
-      OnTrayCallback(static_cast<UINT>(lp));
-      return 0;
-    case WM_QUERYENDSESSION:
-      OnQueryEndSession();
-      return TRUE;
-  }
-  return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
 void TacTrayIcon::OnTrayCallback(UINT mouseMessage) {
@@ -281,7 +203,7 @@ bool TacTrayIcon::IsMainForm() const {
 void TacTrayIcon::Notify(DWORD message) {
   NOTIFYICONDATAA data{};
   data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-  data.hWnd = window_.Get();
+  data.hWnd = window_.Handle();
   data.uID = 0;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kTrayCallbackMessage;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/Component.h"
+#include "gui/Window.h"
 
 namespace gui {
 class TForm;
@@ -21,7 +22,7 @@ namespace components {
 // The message the shell sends to the icon's window for mouse events over the icon.
 constexpr UINT kTrayCallbackMessage = 0x3A64;
 
-class TacTrayIcon : public gui::Component {
+class TacTrayIcon : public gui::Component, private gui::MessageHook {
  public:
   // The one call that reaches the shell. Nothing in the process can read the shell's
   // entries back, so tests put a recorder here.
@@ -32,7 +33,7 @@ class TacTrayIcon : public gui::Component {
   ~TacTrayIcon() override;
 
   // The hidden window the shell talks to.
-  HWND Handle() const { return window_.Get(); }
+  HWND Handle() const { return window_.Handle(); }
   // Whether the entry is in the tray.
   bool Visible() const { return visible_; }
 
@@ -42,38 +43,22 @@ class TacTrayIcon : public gui::Component {
   void Loaded() override;
 
  private:
-  // Owns the hidden window; not copyable.
-  class Window {
+  // The icon's own window: a hidden top-level window rather than a message-only one, since
+  // only top-level windows hear the shell's "TaskbarCreated" broadcast and the session's end.
+  class IconWindow : public gui::Window {
    public:
-    Window() = default;
-    ~Window() { Reset(); }
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
-    void Reset(HWND hwnd = nullptr);
-    HWND Get() const { return hwnd_; }
+    explicit IconWindow(TacTrayIcon& tray);
+
+   protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
    private:
-    HWND hwnd_ = nullptr;
+    TacTrayIcon& tray_;
   };
 
-  // Our procedure in front of the application window's while a tray icon lives, put back
-  // when the last one goes; not copyable.
-  class AppWindowSubclass {
-   public:
-    AppWindowSubclass(HWND hwnd, TacTrayIcon* tray);
-    ~AppWindowSubclass();
-    AppWindowSubclass(const AppWindowSubclass&) = delete;
-    AppWindowSubclass& operator=(const AppWindowSubclass&) = delete;
-
-   private:
-    HWND hwnd_;
-    TacTrayIcon* tray_;
-  };
-
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  static LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  void BeforeAppMessage(UINT msg, WPARAM wp);
+  // In front of the application window's own handling: minimizing the application sends
+  // the window to the tray.
+  bool BeforeMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
   void OnTrayCallback(UINT mouseMessage);
   void OnQueryEndSession();
@@ -91,10 +76,7 @@ class TacTrayIcon : public gui::Component {
   bool IsMainForm() const;
 
   gui::TForm* form_;
-  // Members go in the reverse order of their declaration: the application window gets its
-  // own procedure back before our window is destroyed.
-  Window window_;
-  AppWindowSubclass subclass_;
+  IconWindow window_{*this};
   UINT taskbarCreated_ = 0;
 
   std::string hint_;

@@ -38,7 +38,7 @@ void TrmSpinEditField::GetCreateParams(CreateParams& params) {
 LRESULT TrmSpinEditField::OnGetDlgCode(WPARAM wp, LPARAM lp) {
   // The application's message loop runs the dialog manager on our forms: without this it
   // would take Enter for the default button and the arrow keys for moving between controls.
-  LRESULT code = DefaultHandler(WM_GETDLGCODE, wp, lp) | DLGC_WANTARROWS | DLGC_WANTCHARS;
+  LRESULT code = DefaultHandling(WM_GETDLGCODE, wp, lp) | DLGC_WANTARROWS | DLGC_WANTCHARS;
   const MSG* m = reinterpret_cast<const MSG*>(lp);
   if (m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_RETURN) {
     code |= DLGC_WANTMESSAGE;
@@ -66,12 +66,12 @@ bool TrmSpinEditField::OnKeyDown(WPARAM key) {
 LRESULT TrmSpinEditField::OnMouseDown(UINT msg, WPARAM wp, LPARAM lp) {
   // The edit field takes the focus inside its own handling of the click.
   clicked_ = true;
-  LRESULT result = DefaultHandler(msg, wp, lp);
+  LRESULT result = DefaultHandling(msg, wp, lp);
   clicked_ = false;
   return result;
 }
 
-LRESULT TrmSpinEditField::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TrmSpinEditField::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_GETDLGCODE:
       return OnGetDlgCode(wp, lp);
@@ -97,17 +97,17 @@ LRESULT TrmSpinEditField::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       if (GET_X_LPARAM(lp) != -1 || GET_Y_LPARAM(lp) != -1) return OnMouseDown(msg, wp, lp);
       break;
     case WM_SETFOCUS: {
-      LRESULT result = DefaultHandler(msg, wp, lp);
+      LRESULT result = DefaultHandling(msg, wp, lp);
       box_->FieldFocused(clicked_);
       return result;
     }
     case WM_KILLFOCUS: {
-      LRESULT result = DefaultHandler(msg, wp, lp);
+      LRESULT result = DefaultHandling(msg, wp, lp);
       box_->FieldLostFocus(reinterpret_cast<HWND>(wp));
       return result;
     }
   }
-  return gui::TWinControl::WndProc(msg, wp, lp);
+  return gui::TWinControl::HandleMessage(msg, wp, lp);
 }
 
 // ---- the spin box ----
@@ -135,9 +135,9 @@ void TrmSpinEdit::HandleCreated() {
 
 void TrmSpinEdit::LayoutField() {
   HWND edit = field_->Handle();
-  if (!handle_ || !edit) return;
+  if (!Handle() || !edit) return;
   RECT client;
-  GetClientRect(handle_, &client);
+  GetClientRect(Handle(), &client);
   // One line of the field's font, centred between the sunken edges.
   int textHeight = client.bottom;
   if (HDC dc = GetDC(edit)) {
@@ -232,12 +232,12 @@ void TrmSpinEdit::FieldFocused(bool byClick) {
 }
 
 void TrmSpinEdit::FieldLostFocus(HWND next) {
-  if (next == handle_) return;
+  if (next == Handle()) return;
   focused_ = false;
   // Only a move to another control of the same window leaves the box. The window losing
   // the focus (to another program, a modal window, the tray) does not, nor the focus passing
   // through the window itself, as it does while the window is activated.
-  HWND window = GetAncestor(handle_, GA_ROOT);
+  HWND window = GetAncestor(Handle(), GA_ROOT);
   if (!next || next == window || GetAncestor(next, GA_ROOT) != window) return;
   const int32_t value = Value();
   SetEnabledFlags(value);
@@ -248,7 +248,7 @@ void TrmSpinEdit::FieldLostFocus(HWND next) {
 
 RECT TrmSpinEdit::ButtonRect(Button button) const {
   RECT client{0, 0, 0, 0};
-  if (handle_) GetClientRect(handle_, &client);
+  if (Handle()) GetClientRect(Handle(), &client);
   const int mid = client.bottom / 2;
   const int left = client.right - kButtonWidth;
   switch (button) {
@@ -277,8 +277,8 @@ void TrmSpinEdit::OnButtonDown(POINT pt) {
   pressed_ = button;
   overPressed_ = true;
   repeating_ = false;
-  SetCapture(handle_);
-  SetTimer(handle_, kRepeatTimer, kFirstRepeatMs, nullptr);
+  SetCapture(Handle());
+  SetTimer(Handle(), kRepeatTimer, kFirstRepeatMs, nullptr);
   InvalidateButtons();
 }
 
@@ -302,12 +302,12 @@ void TrmSpinEdit::OnButtonUp(POINT pt) {
 
 void TrmSpinEdit::OnRepeatTimer() {
   if (pressed_ == Button::None) {
-    KillTimer(handle_, kRepeatTimer);
+    KillTimer(Handle(), kRepeatTimer);
     return;
   }
   if (!repeating_) {
     repeating_ = true;
-    SetTimer(handle_, kRepeatTimer, kRepeatMs, nullptr);
+    SetTimer(Handle(), kRepeatTimer, kRepeatMs, nullptr);
   }
   // Off the button the timer runs on but steps nothing, so moving back resumes the beat.
   if (overPressed_) Step(pressed_);
@@ -317,17 +317,17 @@ void TrmSpinEdit::EndPress() {
   // Cleared before the capture goes, so that WM_CAPTURECHANGED finds nothing more to do.
   pressed_ = Button::None;
   overPressed_ = false;
-  KillTimer(handle_, kRepeatTimer);
-  if (GetCapture() == handle_) ReleaseCapture();
+  KillTimer(Handle(), kRepeatTimer);
+  if (GetCapture() == Handle()) ReleaseCapture();
   InvalidateButtons();
 }
 
 void TrmSpinEdit::InvalidateButtons() {
-  if (!handle_) return;
+  if (!Handle()) return;
   RECT up = ButtonRect(Button::Up), down = ButtonRect(Button::Down);
   RECT both;
   UnionRect(&both, &up, &down);
-  InvalidateRect(handle_, &both, FALSE);
+  InvalidateRect(Handle(), &both, FALSE);
 }
 
 void TrmSpinEdit::PaintButton(HDC dc, Button button) {
@@ -360,19 +360,19 @@ void TrmSpinEdit::PaintButton(HDC dc, Button button) {
 
 void TrmSpinEdit::OnPaint() {
   PAINTSTRUCT ps;
-  HDC dc = BeginPaint(handle_, &ps);
+  HDC dc = BeginPaint(Handle(), &ps);
   // The margins around the field belong to the edit area.
   RECT client;
-  GetClientRect(handle_, &client);
+  GetClientRect(Handle(), &client);
   RECT editArea = client;
   editArea.right -= kButtonWidth;
   FillRect(dc, &editArea, GetSysColorBrush(COLOR_WINDOW));
   PaintButton(dc, Button::Up);
   PaintButton(dc, Button::Down);
-  EndPaint(handle_, &ps);
+  EndPaint(Handle(), &ps);
 }
 
-LRESULT TrmSpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TrmSpinEdit::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
   switch (msg) {
     case WM_COMMAND:
@@ -403,7 +403,7 @@ LRESULT TrmSpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       OnButtonUp(pt);
       return 0;
     case WM_CAPTURECHANGED:
-      if (pressed_ != Button::None && reinterpret_cast<HWND>(lp) != handle_) EndPress();
+      if (pressed_ != Button::None && reinterpret_cast<HWND>(lp) != Handle()) EndPress();
       return 0;
     case WM_TIMER:
       if (wp == kRepeatTimer) {
@@ -412,7 +412,7 @@ LRESULT TrmSpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
   }
-  return gui::TWinControl::WndProc(msg, wp, lp);
+  return gui::TWinControl::HandleMessage(msg, wp, lp);
 }
 
 }  // namespace components

@@ -13,7 +13,7 @@ class TrmSpinEdit;
 class TrmSpinEditField : public gui::TWinControl {
  public:
   explicit TrmSpinEditField(TrmSpinEdit* box);
-  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  protected:
   void GetCreateParams(CreateParams& params) override;
@@ -55,7 +55,7 @@ class TrmSpinEdit : public gui::TWinControl {
 
   bool ReadProperty(const std::string& key, const gui::LayoutValue& value,
                     gui::LayoutReader& reader) override;
-  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  protected:
   void GetCreateParams(CreateParams& params) override;

@@ -12,51 +12,50 @@ namespace gui {
 TApplication* Application = nullptr;
 
 namespace {
-constexpr const char* kClassName = "TApplication";
-
-char g_exePath[MAX_PATH];
 
 std::string ModulePath() {
-  DWORD n = GetModuleFileNameA(nullptr, g_exePath, MAX_PATH);
-  return std::string(g_exePath, n);
+  char path[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return std::string(path, n);
 }
+
 }  // namespace
 
 TApplication::TApplication() : previous_(Application) {
   Application = this;
   title_ = InitialApplicationTitle(ModulePath());
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = &WndProc;
-  wc.hInstance = instance;
-  wc.hIcon = LoadIconA(instance, "MAINICON");
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = kClassName;
-  RegisterClassA(&wc);
+  WindowClass windowClass;
+  windowClass.name = "TApplication";
+  windowClass.icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
   // A zero-sized window in the middle of the screen: never seen itself, but it owns the
   // forms and its taskbar button stands for the program.
-  int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
-  handle_ = CreateWindowExA(0, kClassName, title_.c_str(),
-                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                            x, y, 0, 0, nullptr, nullptr, instance, this);
+  WindowPlacement placement;
+  placement.style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+  placement.caption = title_;
+  placement.x = GetSystemMetrics(SM_CXSCREEN) / 2;
+  placement.y = GetSystemMetrics(SM_CYSCREEN) / 2;
+  try {
+    CreateOwnWindow(windowClass, placement);
+  } catch (...) {
+    Application = previous_;
+    throw;
+  }
 }
 
 TApplication::~TApplication() {
   DestroyForms();
-  if (handle_) DestroyWindow(handle_);
-  if (comInitialized_) CoUninitialize();
+  DestroyOwnWindow();
+  com_.reset();
   Application = previous_;
 }
 
 void TApplication::Initialize() {
-  if (comInitialized_) return;
-  CoInitialize(nullptr);
-  comInitialized_ = true;
+  if (!com_) com_ = std::make_unique<ComApartment>();
 }
 
 void TApplication::SetTitle(const std::string& title) {
   title_ = title;
-  SetWindowTextA(handle_, title_.c_str());
+  SetWindowTextA(Handle(), title_.c_str());
 }
 
 std::string TApplication::ExeName() const { return ModulePath(); }
@@ -129,10 +128,10 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Terminate() { PostQuitMessage(0); }
 
-void TApplication::Minimize() { ShowWindow(handle_, SW_MINIMIZE); }
+void TApplication::Minimize() { ShowWindow(Handle(), SW_MINIMIZE); }
 
 void TApplication::Restore() {
-  if (IsIconic(handle_)) ShowWindow(handle_, SW_RESTORE);
+  if (IsIconic(Handle())) ShowWindow(Handle(), SW_RESTORE);
 }
 
 void TApplication::DestroyForms() {
@@ -153,7 +152,7 @@ void TApplication::DestroyForms() {
 void TApplication::ShowException(const std::exception& e) {
   std::string text = ErrorBoxText(e.what());
   HWND owner = GetActiveWindow();
-  if (!owner) owner = handle_;
+  if (!owner) owner = Handle();
   MessageBoxA(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
 }
 
@@ -171,14 +170,14 @@ bool TApplication::AnyFormVisible() const {
 
 void TApplication::FormShown(TForm* form) {
   // The taskbar button comes with the first form, or with the main window.
-  if (IsWindowVisible(handle_)) return;
+  if (IsWindowVisible(Handle())) return;
   // Shown normally (not merely without activation), or some taskbars leave the button out.
-  if (!mainForm_ || form == mainForm_) ShowWindow(handle_, SW_SHOWNORMAL);
+  if (!mainForm_ || form == mainForm_) ShowWindow(Handle(), SW_SHOWNORMAL);
 }
 
 void TApplication::FormHidden(TForm*) {
-  if (!AnyFormVisible() && IsWindowVisible(handle_) && !IsIconic(handle_)) {
-    ShowWindow(handle_, SW_HIDE);
+  if (!AnyFormVisible() && IsWindowVisible(Handle()) && !IsIconic(Handle())) {
+    ShowWindow(Handle(), SW_HIDE);
   }
 }
 
@@ -216,20 +215,9 @@ void TApplication::EnableTaskWindows(const std::vector<HWND>& windows) {
   }
 }
 
-LRESULT CALLBACK TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (!Application || Application->handle_ != hwnd) {
-    if (msg == WM_NCCREATE && Application) Application->handle_ = hwnd;
-    if (!Application || Application->handle_ != hwnd) return DefWindowProcA(hwnd, msg, wp, lp);
-  }
-  try {
-    return Application->HandleAppMessage(msg, wp, lp);
-  } catch (...) {
-    HandleWindowException();
-    return 0;
-  }
-}
-
-LRESULT TApplication::HandleAppMessage(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TApplication::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  LRESULT result = 0;
+  if (hooks_.Before(msg, wp, lp, result)) return result;
   switch (msg) {
     case WM_ENDSESSION:
       if (wp) terminated_ = true;
@@ -247,7 +235,9 @@ LRESULT TApplication::HandleAppMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
   }
-  return DefWindowProcA(handle_, msg, wp, lp);
+  result = DefaultHandling(msg, wp, lp);
+  hooks_.After(msg, wp, lp, result);
+  return result;
 }
 
 }  // namespace gui

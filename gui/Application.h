@@ -5,24 +5,29 @@
 #include <windows.h>
 
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
+
+#include "gui/Handles.h"
+#include "gui/Window.h"
 
 namespace gui {
 
 class TForm;
 
-class TApplication {
+class TApplication : public Window {
  public:
   TApplication();
-  ~TApplication();
-  TApplication(const TApplication&) = delete;
-  TApplication& operator=(const TApplication&) = delete;
+  ~TApplication() override;
 
-  HWND Handle() const { return handle_; }
   // COM for the GUI thread, undone when the application object goes.
   void Initialize();
+  // Components that look at the application window's messages before it handles them, as
+  // the tray icon watches for the application being minimized.
+  void AddHook(MessageHook* hook) { hooks_.Add(hook); }
+  void RemoveHook(MessageHook* hook) { hooks_.Remove(hook); }
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& title);
   // The full path of the program's executable module.
@@ -86,16 +91,15 @@ class TApplication {
  private:
   void FormCreated(TForm* form);
   bool AnyFormVisible() const;
-  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT HandleAppMessage(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
-  HWND handle_ = nullptr;
+  HookList<MessageHook> hooks_;
   std::string title_;
   std::vector<TForm*> forms_;
   TForm* mainForm_ = nullptr;
   TForm* focusedForm_ = nullptr;
   bool terminated_ = false;
-  bool comInitialized_ = false;
+  std::unique_ptr<ComApartment> com_;
   // The application object that was current before this one, put back when this one goes.
   TApplication* previous_;
 };

@@ -1,29 +1,15 @@
 #include "gui/Controls.h"
 
 #include <algorithm>
-#include <set>
 
 #include "gui/Application.h"
 #include "gui/Exceptions.h"
 
 namespace gui {
 
-namespace {
-constexpr const char* kSelfProp = "DabrelleControl";
-}
-
 int NextControlId() {
   static int next = 1000;
   return next++;
-}
-
-void HandleWindowException() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    if (Application) Application->ShowException(e);
-  } catch (...) {
-  }
 }
 
 // ---- TControl ----
@@ -113,7 +99,7 @@ bool TControl::ReadProperty(const std::string& key, const LayoutValue& value, La
   } else if (key == "ParentColor") {
     parentColor_ = AsBool(value);
   } else if (key == "Cursor") {
-    handCursor_ = AsText(value) == "crLinkSelect" || AsText(value) == "crHandPoint";
+    usesHandCursor_ = AsText(value) == "crLinkSelect" || AsText(value) == "crHandPoint";
   } else if (key == "Hint" || key == "ShowHint" || key == "ParentShowHint") {
     // No control of this program shows hints.
   } else {
@@ -129,11 +115,10 @@ TWinControl::~TWinControl() {
   std::vector<TControl*> children = controls_;
   for (TControl* c : children) c->SetParent(nullptr);
   DestroyHandle();
-  if (nameAtom_) GlobalDeleteAtom(nameAtom_);
 }
 
 TWinControl* TWinControl::FromHandle(HWND hwnd) {
-  return static_cast<TWinControl*>(GetPropA(hwnd, kSelfProp));
+  return dynamic_cast<TWinControl*>(Window::FromHandle(hwnd));
 }
 
 void TWinControl::InsertControl(TControl* c) { controls_.push_back(c); }
@@ -162,26 +147,26 @@ bool TWinControl::ReadProperty(const std::string& key, const LayoutValue& value,
 void TWinControl::SetParent(TWinControl* parent) {
   TControl::SetParent(parent);
   if (parent && parent->HandleAllocated()) {
-    if (!handle_) {
+    if (!Handle()) {
       CreateHandle();
     } else {
-      ::SetParent(handle_, parent->Handle());
+      ::SetParent(Handle(), parent->Handle());
     }
   }
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
   TControl::SetBounds(left, top, width, height);
-  if (handle_ && (GetWindowLongA(handle_, GWL_STYLE) & WS_CHILD)) {
-    SetWindowPos(handle_, nullptr, left_, top_, width_, height_,
+  if (Handle() && (GetWindowLongA(Handle(), GWL_STYLE) & WS_CHILD)) {
+    SetWindowPos(Handle(), nullptr, left_, top_, width_, height_,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
 void TWinControl::SetVisible(bool visible) {
   TControl::SetVisible(visible);
-  if (handle_ && (GetWindowLongA(handle_, GWL_STYLE) & WS_CHILD)) {
-    ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+  if (Handle() && (GetWindowLongA(Handle(), GWL_STYLE) & WS_CHILD)) {
+    ShowWindow(Handle(), visible ? SW_SHOWNA : SW_HIDE);
   }
 }
 
@@ -196,41 +181,36 @@ void TWinControl::GetCreateParams(CreateParams& params) {
 }
 
 void TWinControl::CreateHandle() {
-  if (handle_) return;
+  if (Handle()) return;
   CreateParams params;
   GetCreateParams(params);
-  HINSTANCE instance = GetModuleHandleA(nullptr);
   const bool child = (params.style & WS_CHILD) != 0;
-  HMENU id = child ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr;
+  WindowPlacement placement;
+  placement.exStyle = params.exStyle;
+  placement.style = params.style;
+  placement.caption = params.caption;
+  placement.x = params.x;
+  placement.y = params.y;
+  placement.width = params.width;
+  placement.height = params.height;
+  placement.parent = params.parent;
+  placement.idOrMenu =
+      child ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr;
   if (params.systemClass) {
-    handle_ = CreateWindowExA(params.exStyle, params.systemClass, params.caption.c_str(),
-                              params.style, params.x, params.y, params.width, params.height,
-                              params.parent, id, instance, nullptr);
-    if (!handle_) throw EOutOfResources("Error creating window");
-    SetPropA(handle_, kSelfProp, this);
-    systemProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StaticWndProc)));
+    CreateStandardWindow(params.systemClass, placement);
   } else {
-    static std::set<std::string> registered;
-    if (!registered.count(params.className)) {
-      WNDCLASSA wc{};
-      wc.style = params.classStyle;
-      wc.lpfnWndProc = &StaticWndProc;
-      wc.hInstance = instance;
-      wc.hCursor = params.cursor ? params.cursor : LoadCursor(nullptr, IDC_ARROW);
-      wc.hIcon = params.icon;
-      wc.lpszClassName = params.className.c_str();
-      if (!RegisterClassA(&wc)) throw EOutOfResources("Error creating window class");
-      registered.insert(params.className);
-    }
-    handle_ = CreateWindowExA(params.exStyle, params.className.c_str(), params.caption.c_str(),
-                              params.style, params.x, params.y, params.width, params.height,
-                              params.parent, id, instance, this);
-    if (!handle_) throw EOutOfResources("Error creating window");
+    WindowClass windowClass;
+    windowClass.name = params.className;
+    windowClass.style = params.classStyle;
+    windowClass.cursor = params.cursor;
+    windowClass.icon = params.icon;
+    CreateOwnWindow(windowClass, placement);
   }
   // Windows puts a new child under its earlier siblings; a control stored later lies over
   // the earlier ones, so it goes on top.
-  if (child) SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (child) {
+    SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   TagWithName();
   HandleCreated();
 }
@@ -238,27 +218,22 @@ void TWinControl::CreateHandle() {
 void TWinControl::TagWithName() {
   // Each control window carries its component name, so that accessibility tools and
   // automation can tell the labels apart without relying on positions.
-  if (!handle_ || Name().empty()) return;
-  if (!nameAtom_) nameAtom_ = GlobalAddAtomA(Name().c_str());
-  SetPropA(handle_, "Name", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(nameAtom_)));
+  if (!Handle() || Name().empty()) return;
+  if (!nameAtom_) nameAtom_.Reset(GlobalAddAtomA(Name().c_str()));
+  SetPropA(Handle(), "Name", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(nameAtom_.Get())));
 }
 
+void TWinControl::WindowGone() { RemovePropA(Handle(), "Name"); }
+
 void TWinControl::HandleCreated() {
-  SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontCache_.Get(Font())), FALSE);
+  SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fontCache_.Get(Font())), FALSE);
   for (TControl* c : controls_) {
     if (c->IsWindowed()) static_cast<TWinControl*>(c)->CreateHandle();
   }
 }
 
-void TWinControl::DestroyHandle() {
-  if (!handle_) return;
-  HWND h = handle_;
-  DestroyWindow(h);  // WM_NCDESTROY clears handle_
-  handle_ = nullptr;
-}
-
 void TWinControl::SetFocus() {
-  if (handle_) ::SetFocus(handle_);
+  if (Handle()) ::SetFocus(Handle());
 }
 
 void TWinControl::PaintControls(HDC dc) {
@@ -282,12 +257,7 @@ void TWinControl::PaintControlsOver(const TControl& below, HDC dc) {
   }
 }
 
-LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {
-  if (systemProc_) return CallWindowProcA(systemProc_, handle_, msg, wp, lp);
-  return DefWindowProcA(handle_, msg, wp, lp);
-}
-
-LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TWinControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_COMMAND:
       if (lp) {
@@ -298,46 +268,13 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     case WM_SETCURSOR:
-      if (handCursor_ && LOWORD(lp) == HTCLIENT) {
+      if (usesHandCursor_ && LOWORD(lp) == HTCLIENT) {
         SetCursor(LoadCursor(nullptr, IDC_HAND));
         return TRUE;
       }
       break;
   }
-  return DefaultHandler(msg, wp, lp);
-}
-
-LRESULT CALLBACK TWinControl::StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-    auto* self = static_cast<TWinControl*>(cs->lpCreateParams);
-    if (self) {
-      self->handle_ = hwnd;
-      SetPropA(hwnd, kSelfProp, self);
-    }
-  }
-  TWinControl* self = FromHandle(hwnd);
-  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
-  if (msg == WM_NCDESTROY) {
-    // Stop dispatching to this object, then put the system's procedure back, then let
-    // the window finish going.
-    WNDPROC system = self->systemProc_;
-    RemovePropA(hwnd, kSelfProp);
-    RemovePropA(hwnd, "Name");
-    self->handle_ = nullptr;
-    self->systemProc_ = nullptr;
-    if (system) {
-      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
-      return CallWindowProcA(system, hwnd, msg, wp, lp);
-    }
-    return DefWindowProcA(hwnd, msg, wp, lp);
-  }
-  try {
-    return self->WndProc(msg, wp, lp);
-  } catch (...) {
-    HandleWindowException();
-    return 0;
-  }
+  return DefaultHandling(msg, wp, lp);
 }
 
 }  // namespace gui

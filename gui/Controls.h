@@ -9,6 +9,8 @@
 
 #include "gui/Component.h"
 #include "gui/Graphics.h"
+#include "gui/Handles.h"
+#include "gui/Window.h"
 
 namespace gui {
 
@@ -36,7 +38,8 @@ class TControl : public Component {
   void SetFont(const FontSpec& font);
   TColor Color() const;
   void SetColor(TColor color);
-  bool HasCursor() const { return handCursor_; }
+  // Whether the pointer over the control is the hand.
+  bool UsesHandCursor() const { return usesHandCursor_; }
 
   bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
   // Graphic controls draw themselves into their parent's paint.
@@ -54,20 +57,17 @@ class TControl : public Component {
   bool parentFont_ = true;
   TColor color_ = clBtnFace;
   bool parentColor_ = true;
-  bool handCursor_ = false;
+  bool usesHandCursor_ = false;
 };
 
-// A control with a window of its own. One static window procedure takes `this` at
-// creation (or when a standard control is subclassed) and hands every message to
-// WndProc, catching exceptions so that none unwinds through the system.
-class TWinControl : public TControl {
+// A control with a window of its own: one of our own class, or a standard control (an edit
+// field, a push button) whose messages pass through the object first.
+class TWinControl : public TControl, public Window {
  public:
   explicit TWinControl(Component* owner) : TControl(owner) {}
   ~TWinControl() override;
 
   bool IsWindowed() const override { return true; }
-  HWND Handle() const { return handle_; }
-  bool HandleAllocated() const { return handle_ != nullptr; }
   void SetParent(TWinControl* parent) override;
   void SetBounds(int left, int top, int width, int height) override;
   void SetVisible(bool visible) override;
@@ -86,14 +86,13 @@ class TWinControl : public TControl {
   void PaintControlsOver(const TControl& below, HDC dc);
   void SetFocus();
 
-  virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
   // The control whose window this is, when it is one of ours.
   static TWinControl* FromHandle(HWND hwnd);
 
  protected:
   struct CreateParams {
-    std::string className;        // our own class, registered on first use
-    const char* systemClass = nullptr;  // or a standard class to subclass ("EDIT", "BUTTON")
+    std::string className;              // our own class, registered on first use
+    const char* systemClass = nullptr;  // or a standard class ("EDIT", "BUTTON")
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
     HWND parent = nullptr;
@@ -106,25 +105,20 @@ class TWinControl : public TControl {
   virtual void GetCreateParams(CreateParams& params);
   void CreateHandle();
   virtual void HandleCreated();
-  void DestroyHandle();
-  LRESULT DefaultHandler(UINT msg, WPARAM wp, LPARAM lp);
+  void DestroyHandle() { DestroyOwnWindow(); }
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  void WindowGone() override;
   // A notification (WM_COMMAND) that the parent passes back to the control that sent it.
   virtual void CommandNotify(WORD) {}
   void TagWithName();
 
-  HWND handle_ = nullptr;
   int tabOrder_ = -1;
   FontCache fontCache_;
 
  private:
-  static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  WNDPROC systemProc_ = nullptr;
-  ATOM nameAtom_ = 0;
+  GlobalAtom nameAtom_;
   std::vector<TControl*> controls_;
 };
-
-// Shared with the application: where an exception caught at a window boundary goes.
-void HandleWindowException();
 
 // A unique control id for a new child window.
 int NextControlId();

@@ -24,13 +24,13 @@ TForm::~TForm() {
   // The menu bar belongs to its menu component, which destroys it: take it off the window
   // first, or the window would destroy it too. Then the window (its child windows go with
   // it), then the components, the last stored first.
-  if (menu_ && handle_) ::SetMenu(handle_, nullptr);
+  if (menu_ && Handle()) ::SetMenu(Handle(), nullptr);
   DestroyHandle();
   DestroyComponents();
 }
 
 void TForm::BeforeDestruction() {
-  if (handle_) ShowWindow(handle_, SW_HIDE);
+  if (Handle()) ShowWindow(Handle(), SW_HIDE);
   visible_ = false;
   if (OnDestroy) {
     try {
@@ -51,7 +51,7 @@ void TForm::LoadLayout(const char* resourceName) {
 }
 
 void TForm::CreateNew() {
-  if (!handle_) CreateHandle();
+  if (!Handle()) CreateHandle();
 }
 
 NotifyEvent TForm::FindHandler(const std::string& name) const {
@@ -69,10 +69,6 @@ void TForm::ComponentCreated(Component* c) {
   if (it != binders_.end() && !it->second(c)) {
     throw EReadError("Component " + c->Name() + " is not of the class its form expects");
   }
-}
-
-void TForm::RemoveHook(FormHook* hook) {
-  hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end());
 }
 
 bool TForm::ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) {
@@ -151,7 +147,7 @@ void TForm::ResolveReferences(LayoutReader& reader) {
   if (!menuName_.empty()) {
     menu_ = dynamic_cast<TMainMenu*>(reader.Find(menuName_));
     if (!menu_) throw EReadError("Menu " + menuName_ + " not found");
-    if (handle_) ::SetMenu(handle_, menu_->Handle());
+    if (Handle()) ::SetMenu(Handle(), menu_->Handle());
   }
   if (!activeControlName_.empty()) {
     activeControl_ = dynamic_cast<TWinControl*>(reader.Find(activeControlName_));
@@ -207,38 +203,42 @@ void TForm::GetCreateParams(CreateParams& params) {
 void TForm::HandleCreated() {
   pendingClientWidth_ = pendingClientHeight_ = -1;
   if (icon_ && borderStyle_ != TBorderStyle::Dialog) {
-    SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   }
   if (stayOnTop_) {
-    SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-  if (menu_) ::SetMenu(handle_, menu_->Handle());
+  if (menu_) ::SetMenu(Handle(), menu_->Handle());
   // The window may have been made a different size than asked (a maximized window).
   TWinControl::HandleCreated();
 }
 
 void TForm::RecreateHandle() {
-  if (!handle_) return;
+  if (!Handle()) return;
   RECT r;
-  GetWindowRect(handle_, &r);
+  GetWindowRect(Handle(), &r);
   left_ = r.left;
   top_ = r.top;
   bool wasVisible = visible_;
   // Take the controls' windows off this one first, so they survive its destruction.
-  HWND parking = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                 nullptr, nullptr);
+  WindowHandle parking(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                       nullptr, nullptr));
+  if (!parking) throw EOutOfResources("Error creating window");
   for (TControl* c : Controls()) {
-    if (c->IsWindowed()) ::SetParent(static_cast<TWinControl*>(c)->Handle(), parking);
+    if (c->IsWindowed()) ::SetParent(static_cast<TWinControl*>(c)->Handle(), parking.Get());
   }
-  if (menu_) ::SetMenu(handle_, nullptr);
+  if (menu_) ::SetMenu(Handle(), nullptr);
   DestroyHandle();
   CreateHandle();
   for (TControl* c : Controls()) {
-    if (c->IsWindowed()) ::SetParent(static_cast<TWinControl*>(c)->Handle(), handle_);
+    if (c->IsWindowed()) ::SetParent(static_cast<TWinControl*>(c)->Handle(), Handle());
   }
-  DestroyWindow(parking);
-  if (wasVisible) ShowWindow(handle_, SW_SHOWNA);
-  for (FormHook* hook : hooks_) hook->HandleRecreated();
+  parking.Reset();
+  if (wasVisible) ShowWindow(Handle(), SW_SHOWNA);
+  hooks_.AnyOf([](FormHook& hook) {
+    hook.HandleRecreated();
+    return false;
+  });
 }
 
 void TForm::SetBorderStyle(TBorderStyle style) {
@@ -249,17 +249,17 @@ void TForm::SetBorderStyle(TBorderStyle style) {
 
 void TForm::SetCaption(const std::string& text) {
   caption_ = text;
-  if (handle_) SetWindowTextA(handle_, caption_.c_str());
+  if (Handle()) SetWindowTextA(Handle(), caption_.c_str());
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
   TControl::SetBounds(left, top, width, height);
-  if (handle_) {
-    SetWindowPos(handle_, nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (Handle()) {
+    SetWindowPos(Handle(), nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
     // The system may refuse a size (limits of its own); keep what the window really has.
     RECT r;
-    GetWindowRect(handle_, &r);
-    if (!IsZoomed(handle_) && !IsIconic(handle_)) {
+    GetWindowRect(Handle(), &r);
+    if (!IsZoomed(Handle()) && !IsIconic(Handle())) {
       left_ = r.left;
       top_ = r.top;
       width_ = r.right - r.left;
@@ -269,14 +269,14 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 }
 
 void TForm::SetClientSize(int width, int height) {
-  if (!handle_) {
+  if (!Handle()) {
     pendingClientWidth_ = width;
     pendingClientHeight_ = height;
     return;
   }
   RECT outer, client;
-  GetWindowRect(handle_, &outer);
-  GetClientRect(handle_, &client);
+  GetWindowRect(Handle(), &outer);
+  GetClientRect(Handle(), &client);
   int frameW = (outer.right - outer.left) - client.right;
   int frameH = (outer.bottom - outer.top) - client.bottom;
   SetBounds(left_, top_, width >= 0 ? width + frameW : width_,
@@ -285,8 +285,8 @@ void TForm::SetClientSize(int width, int height) {
 
 void TForm::SetWindowState(TWindowState state) {
   windowState_ = state;
-  if (handle_ && visible_) {
-    ShowWindow(handle_, state == TWindowState::Maximized   ? SW_SHOWMAXIMIZED
+  if (Handle() && visible_) {
+    ShowWindow(Handle(), state == TWindowState::Maximized   ? SW_SHOWMAXIMIZED
                         : state == TWindowState::Minimized ? SW_SHOWMINIMIZED
                                                            : SW_SHOWNORMAL);
   }
@@ -298,18 +298,18 @@ void TForm::ApplyPosition() {
   if (position_ == TPosition::Designed) return;
   int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   RECT r;
-  GetWindowRect(handle_, &r);
-  if (IsZoomed(handle_)) {
+  GetWindowRect(Handle(), &r);
+  if (IsZoomed(Handle())) {
     // The normal bounds are centred; the maximized window keeps its placement.
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
-    GetWindowPlacement(handle_, &wp);
+    GetWindowPlacement(Handle(), &wp);
     int w = wp.rcNormalPosition.right - wp.rcNormalPosition.left;
     int h = wp.rcNormalPosition.bottom - wp.rcNormalPosition.top;
     int x = std::max(0, (sw - w) / 2), y = std::max(0, (sh - h) / 2);
     wp.rcNormalPosition = RECT{x, y, x + w, y + h};
     wp.showCmd = SW_HIDE;
-    SetWindowPlacement(handle_, &wp);
+    SetWindowPlacement(Handle(), &wp);
     return;
   }
   int w = r.right - r.left, h = r.bottom - r.top;
@@ -333,7 +333,7 @@ void TForm::ApplyPosition() {
 
 void TForm::SetVisible(bool visible) {
   if (visible == visible_) return;
-  if (!handle_) CreateHandle();
+  if (!Handle()) CreateHandle();
   if (visible) {
     // A failing show event is reported and the showing goes on, as for a timer that
     // could not be started in it.
@@ -346,21 +346,21 @@ void TForm::SetVisible(bool visible) {
     }
     ApplyPosition();
     visible_ = true;
-    ShowWindow(handle_, windowState_ == TWindowState::Maximized   ? SW_SHOWMAXIMIZED
+    ShowWindow(Handle(), windowState_ == TWindowState::Maximized   ? SW_SHOWMAXIMIZED
                         : windowState_ == TWindowState::Minimized ? SW_SHOWMINIMIZED
                                                                   : SW_SHOWNORMAL);
     if (Application) Application->FormShown(this);
   } else {
     visible_ = false;
-    ShowWindow(handle_, SW_HIDE);
+    ShowWindow(Handle(), SW_HIDE);
     if (Application) Application->FormHidden(this);
   }
 }
 
 void TForm::Show() {
   SetVisible(true);
-  SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  SetForegroundWindow(handle_);
+  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(Handle());
 }
 
 void TForm::Close() {
@@ -388,13 +388,13 @@ void TForm::CloseModal() {
 }
 
 int TForm::ShowModal() {
-  if (visible_ || (handle_ && !IsWindowEnabled(handle_))) {
+  if (visible_ || (Handle() && !IsWindowEnabled(Handle()))) {
     throw EInvalidOperation("Cannot make a visible window modal");
   }
   if (GetCapture()) ReleaseCapture();
   HWND activeBefore = GetActiveWindow();
   TForm* focusedBefore = Application->FocusedForm();
-  std::vector<HWND> disabled = Application->DisableTaskWindows(handle_);
+  std::vector<HWND> disabled = Application->DisableTaskWindows(Handle());
   modal_ = true;
   modalResult_ = mrNone;
   Show();
@@ -406,7 +406,7 @@ int TForm::ShowModal() {
       CloseModal();
     }
   } while (modalResult_ == mrNone);
-  const bool wasActive = GetActiveWindow() == handle_;
+  const bool wasActive = GetActiveWindow() == Handle();
   // The record goes back first: hiding this window hands the activation to the window
   // below, which must find itself already recorded and so get no activation event.
   Application->SetFocusedForm(focusedBefore);
@@ -434,7 +434,7 @@ TButton* TForm::DefaultButton() const {
 }
 
 void TForm::FocusFirstControl() {
-  if (lastFocus_ && IsWindow(lastFocus_) && IsChild(handle_, lastFocus_)) {
+  if (lastFocus_ && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_)) {
     ::SetFocus(lastFocus_);
     return;
   }
@@ -456,13 +456,11 @@ void TForm::FocusFirstControl() {
   if (first) first->SetFocus();
 }
 
-LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
-  for (FormHook* hook : hooks_) {
-    if (hook->BeforeMessage(msg, wp, lp, result)) return result;
-  }
+  if (hooks_.Before(msg, wp, lp, result)) return result;
   result = FormWndProc(msg, wp, lp);
-  for (FormHook* hook : hooks_) hook->AfterMessage(msg, wp, lp, result);
+  hooks_.After(msg, wp, lp, result);
   return result;
 }
 
@@ -476,10 +474,10 @@ LRESULT TForm::FormWndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ACTIVATE: {
       if (LOWORD(wp) == WA_INACTIVE) {
         HWND focus = GetFocus();
-        if (focus && IsChild(handle_, focus)) lastFocus_ = focus;
-        return DefaultHandler(msg, wp, lp);
+        if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+        return DefaultHandling(msg, wp, lp);
       }
-      LRESULT r = DefaultHandler(msg, wp, lp);
+      LRESULT r = DefaultHandling(msg, wp, lp);
       if (!HIWORD(wp)) FocusFirstControl();
       if (Application) Application->FormActivated(this);
       return r;
@@ -516,7 +514,7 @@ LRESULT TForm::FormWndProc(UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
   }
-  return TWinControl::WndProc(msg, wp, lp);
+  return TWinControl::HandleMessage(msg, wp, lp);
 }
 
 }  // namespace gui

@@ -24,11 +24,8 @@ constexpr int mrNone = 0, mrOk = 1, mrCancel = 2;
 // A component that watches the messages of the form it belongs to, as the form hook and
 // the size restriction do. Hooks see a message before the form's own handling (and may
 // answer it) and its result after.
-class FormHook {
+class FormHook : public MessageHook {
  public:
-  virtual ~FormHook() = default;
-  virtual bool BeforeMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-  virtual void AfterMessage(UINT, WPARAM, LPARAM, LRESULT&) {}
   // The form's window was made anew.
   virtual void HandleRecreated() {}
 };
@@ -67,8 +64,8 @@ class TForm : public TWinControl {
   TWinControl* ActiveControl() const { return activeControl_; }
   void SetActiveControl(TWinControl* control) { activeControl_ = control; }
 
-  void AddHook(FormHook* hook) { hooks_.push_back(hook); }
-  void RemoveHook(FormHook* hook);
+  void AddHook(FormHook* hook) { hooks_.Add(hook); }
+  void RemoveHook(FormHook* hook) { hooks_.Remove(hook); }
   // Makes the window anew with the current settings, as changing the frame style does.
   void RecreateHandle();
 
@@ -86,7 +83,7 @@ class TForm : public TWinControl {
 
   bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
   void ResolveReferences(LayoutReader& reader) override;
-  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  protected:
   void Publish(const std::string& name, NotifyEvent handler) { handlers_[name] = std::move(handler); }
@@ -129,7 +126,7 @@ class TForm : public TWinControl {
   int modalResult_ = mrNone;
   bool leftPressed_ = false;
   bool destroying_ = false;
-  std::vector<FormHook*> hooks_;
+  HookList<FormHook> hooks_;
   std::map<std::string, NotifyEvent> handlers_;
   std::map<std::string, CloseEvent> closeHandlers_;
   std::map<std::string, std::function<bool(Component*)>> binders_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gui/Handles.h"
 #include "gui/LayoutText.h"
 
 namespace gui {
@@ -40,25 +41,6 @@ struct FontSpec {
 
 // Reads "Font.Name", "Font.Height" and the like; false when key is no font setting.
 bool ReadFontProperty(FontSpec& font, const std::string& key, const LayoutValue& value);
-
-// Owns one GDI object; not copyable.
-template <typename H>
-class GdiObject {
- public:
-  GdiObject() = default;
-  explicit GdiObject(H h) : h_(h) {}
-  ~GdiObject() { Reset(); }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  void Reset(H h = nullptr) {
-    if (h_) DeleteObject(h_);
-    h_ = h;
-  }
-  H Get() const { return h_; }
-
- private:
-  H h_ = nullptr;
-};
 
 // The font of one control, made anew only when its description changes.
 class FontCache {

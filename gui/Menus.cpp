@@ -33,32 +33,6 @@ std::vector<TMenuItem*> ShownItems(const std::vector<TMenuItem*>& items) {
   return shown;
 }
 
-LRESULT CALLBACK PopupWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_COMMAND && HIWORD(wp) == 0) {
-    try {
-      DispatchMenuCommand(LOWORD(wp));
-    } catch (...) {
-      HandleWindowException();
-    }
-    return 0;
-  }
-  return DefWindowProcA(hwnd, msg, wp, lp);
-}
-
-// The window that receives the commands of pop-up menus.
-HWND PopupWindow() {
-  static HWND window = nullptr;
-  if (window) return window;
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = &PopupWindowProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "TPopupList";
-  RegisterClassA(&wc);
-  window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                           wc.hInstance, nullptr);
-  return window;
-}
-
 }  // namespace
 
 bool DispatchMenuCommand(int command) {
@@ -139,7 +113,6 @@ void TMenuItem::Click() {
 // ---- TMenu ----
 
 TMenu::~TMenu() {
-  if (handle_) DestroyMenu(handle_);
   for (TMenuItem* item : items_) item->menu_ = nullptr;
 }
 
@@ -160,12 +133,12 @@ void TMenu::Loaded() {
     pending.insert(pending.end(), item->items_.begin(), item->items_.end());
   }
   // A form may already show the menu made when it looked up its references.
-  if (!handle_) Rebuild();
+  if (!handle_) Build();
 }
 
 HMENU TMenu::Handle() {
-  if (!handle_) Rebuild();
-  return handle_;
+  if (!handle_) Build();
+  return handle_.Get();
 }
 
 void TMenu::Fill(HMENU menu, const std::vector<TMenuItem*>& items) {
@@ -187,30 +160,25 @@ void TMenu::Fill(HMENU menu, const std::vector<TMenuItem*>& items) {
   }
 }
 
-void TMenu::Rebuild() {
-  HMENU old = handle_;
-  handle_ = CreateRoot();
-  Fill(handle_, items_);
-  Rebuilt();
-  if (old) DestroyMenu(old);
+void TMenu::Build() {
+  handle_.Reset(CreateRoot());
+  if (!handle_) throw EOutOfResources("Error creating menu");
+  Fill(handle_.Get(), items_);
 }
 
 void TMenu::ItemChanged(TMenuItem* item) {
   if (!handle_) return;
   // Submenus are found by command through the whole tree.
-  CheckMenuItem(handle_, item->command_, MF_BYCOMMAND | (item->checked_ ? MF_CHECKED : MF_UNCHECKED));
-  EnableMenuItem(handle_, item->command_, MF_BYCOMMAND | (item->enabled_ ? MF_ENABLED : MF_GRAYED));
+  const HMENU menu = handle_.Get();
+  CheckMenuItem(menu, item->command_, MF_BYCOMMAND | (item->checked_ ? MF_CHECKED : MF_UNCHECKED));
+  EnableMenuItem(menu, item->command_, MF_BYCOMMAND | (item->enabled_ ? MF_ENABLED : MF_GRAYED));
   MENUITEMINFOA info{};
   info.cbSize = sizeof info;
   info.fMask = MIIM_STATE;
-  if (GetMenuItemInfoA(handle_, item->command_, FALSE, &info)) {
+  if (GetMenuItemInfoA(menu, item->command_, FALSE, &info)) {
     info.fState = (info.fState & ~MFS_DEFAULT) | (item->default_ ? MFS_DEFAULT : 0);
-    SetMenuItemInfoA(handle_, item->command_, FALSE, &info);
+    SetMenuItemInfoA(menu, item->command_, FALSE, &info);
   }
-}
-
-void TMainMenu::Rebuilt() {
-  // Attached to its form by the form once references are resolved.
 }
 
 // ---- TPopupMenu ----
@@ -224,9 +192,25 @@ bool TPopupMenu::ReadProperty(const std::string& key, const LayoutValue& value, 
   return TMenu::ReadProperty(key, value, reader);
 }
 
+TPopupMenu::CommandWindow::CommandWindow() {
+  WindowClass windowClass;
+  windowClass.name = "TPopupList";
+  WindowPlacement placement;
+  placement.style = WS_POPUP;
+  CreateOwnWindow(windowClass, placement);
+}
+
+LRESULT TPopupMenu::CommandWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_COMMAND && HIWORD(wp) == 0) {
+    DispatchMenuCommand(LOWORD(wp));
+    return 0;
+  }
+  return Window::HandleMessage(msg, wp, lp);
+}
+
 void TPopupMenu::Popup(int x, int y) {
-  TrackPopupMenu(Handle(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, x, y, 0, PopupWindow(),
-                 nullptr);
+  TrackPopupMenu(Handle(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, x, y, 0,
+                 commands_.Handle(), nullptr);
 }
 
 }  // namespace gui

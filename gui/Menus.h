@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "gui/Component.h"
+#include "gui/Handles.h"
+#include "gui/Window.h"
 
 namespace gui {
 
@@ -54,6 +56,7 @@ class TMenu : public Component {
   explicit TMenu(Component* owner) : Component(owner) {}
   ~TMenu() override;
   const std::vector<TMenuItem*>& Items() const { return items_; }
+  // The menu as the system shows it, made from the items the first time it is asked for.
   HMENU Handle();
   void ReadChild(Component* child) override;
   void Loaded() override;
@@ -62,12 +65,12 @@ class TMenu : public Component {
 
  protected:
   virtual HMENU CreateRoot() = 0;
-  virtual void Rebuilt() {}
-  void Rebuild();
-  HMENU handle_ = nullptr;
 
  private:
+  void Build();
   void Fill(HMENU menu, const std::vector<TMenuItem*>& items);
+  // Its submenus are destroyed with it.
+  MenuHandle handle_;
   std::vector<TMenuItem*> items_;
 };
 
@@ -77,7 +80,6 @@ class TMainMenu : public TMenu {
 
  protected:
   HMENU CreateRoot() override { return CreateMenu(); }
-  void Rebuilt() override;
 };
 
 class TPopupMenu : public TMenu {
@@ -95,7 +97,17 @@ class TPopupMenu : public TMenu {
   HMENU CreateRoot() override { return CreatePopupMenu(); }
 
  private:
+  // The hidden window that takes the menu's commands while it is open.
+  class CommandWindow : public Window {
+   public:
+    CommandWindow();
+
+   protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  };
+
   bool autoPopup_ = true;
+  CommandWindow commands_;
 };
 
 // Runs the item of that command; false when no item has it.

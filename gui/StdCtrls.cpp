@@ -86,17 +86,17 @@ void TLabel::Loaded() {
 }
 
 void TLabel::SetCaption(const std::string& text) {
-  if (text == caption_ && handle_) return;
+  if (text == caption_ && Handle()) return;
   caption_ = text;
-  if (handle_) {
-    SetWindowTextA(handle_, caption_.c_str());
-    InvalidateRect(handle_, nullptr, TRUE);
+  if (Handle()) {
+    SetWindowTextA(Handle(), caption_.c_str());
+    InvalidateRect(Handle(), nullptr, TRUE);
   }
   if (!Loading()) AdjustBounds();
 }
 
 void TLabel::FontChanged() {
-  if (handle_) InvalidateRect(handle_, nullptr, TRUE);
+  if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
   if (!Loading()) AdjustBounds();
 }
 
@@ -127,7 +127,7 @@ void TLabel::AdjustBounds() {
 
 void TLabel::PaintLabel(HDC dc) {
   RECT client;
-  GetClientRect(handle_, &client);
+  GetClientRect(Handle(), &client);
   if (!transparent_) {
     HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
     FillRect(dc, &client, brush);
@@ -142,23 +142,23 @@ void TLabel::PaintLabel(HDC dc) {
   if (parent_) parent_->PaintControlsOver(*this, dc);
 }
 
-LRESULT TLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TLabel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      HDC dc = BeginPaint(handle_, &ps);
+      HDC dc = BeginPaint(Handle(), &ps);
       PaintLabel(dc);
-      EndPaint(handle_, &ps);
+      EndPaint(Handle(), &ps);
       return 0;
     }
     case WM_NCHITTEST:
       // A plain label lets clicks through to its form, as a painted text would.
-      if (!HasCursor()) return HTTRANSPARENT;
+      if (!UsesHandCursor()) return HTTRANSPARENT;
       break;
   }
-  return TWinControl::WndProc(msg, wp, lp);
+  return TWinControl::HandleMessage(msg, wp, lp);
 }
 
 // ---- TButton ----
@@ -175,8 +175,8 @@ bool TButton::ReadProperty(const std::string& key, const LayoutValue& value, Lay
     SetCaption(AsText(value));
   } else if (key == "Default") {
     default_ = AsBool(value);
-    if (handle_) {
-      SendMessageA(handle_, BM_SETSTYLE, default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    if (Handle()) {
+      SendMessageA(Handle(), BM_SETSTYLE, default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
     }
   } else if (key == "ModalResult") {
     modalResult_ = AsInt(value);
@@ -192,7 +192,7 @@ bool TButton::ReadProperty(const std::string& key, const LayoutValue& value, Lay
 
 void TButton::SetCaption(const std::string& text) {
   caption_ = text;
-  if (handle_) SetWindowTextA(handle_, caption_.c_str());
+  if (Handle()) SetWindowTextA(Handle(), caption_.c_str());
 }
 
 void TButton::Click() {
@@ -232,7 +232,7 @@ bool TPanel::ReadProperty(const std::string& key, const LayoutValue& value, Layo
   return true;
 }
 
-LRESULT TPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
@@ -249,7 +249,7 @@ LRESULT TPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       });
       return 0;
   }
-  return TWinControl::WndProc(msg, wp, lp);
+  return TWinControl::HandleMessage(msg, wp, lp);
 }
 
 // ---- TBevel ----

@@ -21,7 +21,7 @@ class TLabel : public TWinControl {
 
   bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
   void Loaded() override;
-  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  protected:
   void GetCreateParams(CreateParams& params) override;
@@ -66,7 +66,7 @@ class TPanel : public TWinControl {
  public:
   explicit TPanel(Component* owner);
   bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
-  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  protected:
   void GetCreateParams(CreateParams& params) override;

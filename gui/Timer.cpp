@@ -1,6 +1,5 @@
 #include "gui/Timer.h"
 
-#include "gui/Controls.h"
 #include "gui/Exceptions.h"
 
 namespace gui {
@@ -9,27 +8,27 @@ namespace {
 constexpr UINT_PTR kTimerId = 1;
 }
 
-TTimer::TTimer(Component* owner) : Component(owner) {
-  static bool registered = false;
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (!registered) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &WndProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = "TTimerWindow";
-    RegisterClassA(&wc);
-    registered = true;
-  }
-  window_ = CreateWindowExA(0, "TTimerWindow", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
-                            nullptr);
-  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+TTimer::TimerWindow::TimerWindow(TTimer& timer) : timer_(timer) {
+  WindowClass windowClass;
+  windowClass.name = "TTimerWindow";
+  WindowPlacement placement;
+  placement.parent = HWND_MESSAGE;
+  CreateOwnWindow(windowClass, placement);
 }
 
-TTimer::~TTimer() {
-  KillTimer(window_, kTimerId);
-  SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-  DestroyWindow(window_);
+TTimer::TimerWindow::~TimerWindow() { KillTimer(Handle(), kTimerId); }
+
+LRESULT TTimer::TimerWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  // A failing handler ends at the window's boundary, in the error box; the timer keeps
+  // running, and what the tick changed before the failure stays.
+  if (msg == WM_TIMER && wp == kTimerId) {
+    if (timer_.onTimer_) timer_.onTimer_(&timer_);
+    return 0;
+  }
+  return Window::HandleMessage(msg, wp, lp);
 }
+
+TTimer::TTimer(Component* owner) : Component(owner) {}
 
 void TTimer::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -49,9 +48,9 @@ void TTimer::SetOnTimer(NotifyEvent handler) {
 }
 
 void TTimer::UpdateTimer() {
-  KillTimer(window_, kTimerId);
+  KillTimer(window_.Handle(), kTimerId);
   if (enabled_ && interval_ != 0 && onTimer_) {
-    if (!SetTimer(window_, kTimerId, interval_, nullptr)) {
+    if (!SetTimer(window_.Handle(), kTimerId, interval_, nullptr)) {
       throw EOutOfResources("Not enough timers available");
     }
   }
@@ -68,20 +67,6 @@ bool TTimer::ReadProperty(const std::string& key, const LayoutValue& value, Layo
     return Component::ReadProperty(key, value, reader);
   }
   return true;
-}
-
-LRESULT CALLBACK TTimer::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* self = reinterpret_cast<TTimer*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (msg == WM_TIMER && self && wp == kTimerId) {
-    try {
-      if (self->onTimer_) self->onTimer_(self);
-    } catch (...) {
-      // The timer keeps running; what the tick changed before the failure stays.
-      HandleWindowException();
-    }
-    return 0;
-  }
-  return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
 }  // namespace gui

@@ -163,7 +163,7 @@ TEST_F(AboutBoxTest, LabelsShowTheirTextsInTheirFonts) {
   EXPECT_FALSE(box_->acURLLabel1->AutoSize());
   EXPECT_EQ(gui::TAlignment::Center, box_->acURLLabel1->Alignment());
   EXPECT_EQ("www.morrowfield.example", box_->acURLLabel1->URL());
-  EXPECT_TRUE(box_->acURLLabel1->HasCursor()) << "the hand over the address";
+  EXPECT_TRUE(box_->acURLLabel1->UsesHandCursor()) << "the hand over the address";
 }
 
 BOOL CALLBACK CountTabStop(HWND child, LPARAM count) {

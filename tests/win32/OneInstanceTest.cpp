@@ -54,7 +54,7 @@ class OtherCopy {
   std::promise<HANDLE> taken_;
   std::promise<void> stop_;
   std::thread thread_;
-  components::KernelHandle mutex_;
+  gui::KernelHandle mutex_;
 };
 
 // What a copy started next would find: the mutex taken by someone else.
@@ -70,7 +70,7 @@ bool TakenElsewhere(const std::string& mutexName) {
 }
 
 bool Exists(const std::string& mutexName) {
-  components::KernelHandle m(OpenMutexA(SYNCHRONIZE, FALSE, mutexName.c_str()));
+  gui::KernelHandle m(OpenMutexA(SYNCHRONIZE, FALSE, mutexName.c_str()));
   return m.Get() != nullptr;
 }
 

@@ -22,7 +22,7 @@
 #include "components/acShortcut.h"
 #include "components/acSystemInfo.h"
 #include "gui/Application.h"
-#include "gui/ComPtr.h"
+#include "gui/Handles.h"
 #include "gui/Exceptions.h"
 #include "gui/FileNames.h"
 #include "gui/Menus.h"

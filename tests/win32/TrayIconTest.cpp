@@ -125,7 +125,6 @@ class TrayIcon : public testing::Test {
  protected:
   void SetUp() override {
     app_ = gui::Application->Handle();
-    appProcedure_ = GetWindowLongPtrA(app_, GWLP_WNDPROC);
     gui::Application->ShowMainForm = true;
     gui::Application->CreateForm(form_);
     ASSERT_EQ(form_, gui::Application->MainForm()) << "an earlier test left a main form";
@@ -179,7 +178,6 @@ class TrayIcon : public testing::Test {
 
   ShellRecorder shell_;
   HWND app_ = nullptr;
-  LONG_PTR appProcedure_ = 0;
   TTrayForm* form_ = nullptr;
 };
 
@@ -196,7 +194,6 @@ TEST_F(TrayIcon, StartsWithNothingButTheIconThatGetsItsPictureOnceLoaded) {
 TEST_F(TrayIcon, AtTheEndTheSettingsAreWrittenBeforeTheIconGoes) {
   size_t callsWhenDestroyHandlerRan = 0;
   form_->OnDestroy = [&](gui::Component*) { callsWhenDestroyHandlerRan = g_shellCalls.size(); };
-  EXPECT_NE(appProcedure_, GetWindowLongPtrA(app_, GWLP_WNDPROC));
 
   // As the application's closing step frees a form.
   form_->BeforeDestruction();
@@ -209,7 +206,10 @@ TEST_F(TrayIcon, AtTheEndTheSettingsAreWrittenBeforeTheIconGoes) {
   // The hidden window is not brought back while it is torn down.
   EXPECT_EQ(nullptr, FindWindowA("TTrayForm", nullptr));
   EXPECT_FALSE(IsWindowVisible(app_));
-  EXPECT_EQ(appProcedure_, GetWindowLongPtrA(app_, GWLP_WNDPROC));
+  // The application window's messages no longer reach the icon that is gone: minimizing
+  // the application adds no entry.
+  SendMessageA(app_, WM_SIZE, SIZE_MINIMIZED, 0);
+  EXPECT_EQ(3u, g_shellCalls.size());
 }
 
 TEST_F(TrayIcon, RestartedTaskbarGetsTheIconBackWhileItIsInTheTray) {
@@ -391,7 +391,7 @@ TEST_F(TrayIcon, MenuShowsTheRestoreItemByWhetherTheWindowIsShownWhenItOpens) {
   }
 }
 
-TEST_F(TrayIcon, TwoIconsAtOnceLeaveTheApplicationWindowItsOwnProcedureWhenBothHaveGone) {
+TEST_F(TrayIcon, TwoIconsAtOnceStopWatchingTheApplicationWindowEachWhenItGoes) {
   for (bool firstGoesFirst : {true, false}) {
     SCOPED_TRACE(firstGoesFirst ? "first made goes first" : "last made goes first");
     Remake();
@@ -409,7 +409,11 @@ TEST_F(TrayIcon, TwoIconsAtOnceLeaveTheApplicationWindowItsOwnProcedureWhenBothH
       delete form_;
       form_ = nullptr;
     }
-    EXPECT_EQ(appProcedure_, GetWindowLongPtrA(app_, GWLP_WNDPROC));
+    // Minimizing the application now reaches neither of the icons that have gone.
+    const size_t calls = g_shellCalls.size();
+    SendMessageA(app_, WM_SIZE, SIZE_MINIMIZED, 0);
+    EXPECT_EQ(calls, g_shellCalls.size());
+    EXPECT_NE(0, SendMessageA(app_, WM_GETTEXTLENGTH, 0, 0));
   }
 }
 

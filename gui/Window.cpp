@@ -1,0 +1,134 @@
+#include "gui/Window.h"
+
+#include <algorithm>
+#include <exception>
+#include <set>
+
+#include "gui/Application.h"
+#include "gui/Exceptions.h"
+
+namespace gui {
+
+namespace {
+
+// Registers the class the first time a window of it is made; its windows all go through
+// Window::Procedure.
+void RegisterOnce(const WindowClass& windowClass, WNDPROC procedure) {
+  static std::set<std::string> registered;
+  if (registered.count(windowClass.name)) return;
+  WNDCLASSA wc{};
+  wc.style = windowClass.style;
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = windowClass.cursor ? windowClass.cursor : LoadCursor(nullptr, IDC_ARROW);
+  wc.hIcon = windowClass.icon;
+  wc.lpszClassName = windowClass.name.c_str();
+  if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    throw EOutOfResources("Error creating window class " + windowClass.name);
+  }
+  registered.insert(windowClass.name);
+}
+
+}  // namespace
+
+void HandleWindowException() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    if (Application) Application->ShowException(e);
+  } catch (...) {
+  }
+}
+
+Window::~Window() {
+  if (!hwnd_) return;
+  // Stop dispatching messages to this object, which is going; then give the window back to
+  // its class's procedure; then destroy it.
+  const HWND hwnd = hwnd_;
+  SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+  if (next_ != &DefWindowProcA) {
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next_));
+  }
+  hwnd_ = nullptr;
+  DestroyWindow(hwnd);
+}
+
+Window* Window::FromHandle(HWND hwnd) {
+  if (!hwnd || GetWindowLongPtrA(hwnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&Procedure)) {
+    return nullptr;
+  }
+  return reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+void Window::Attach(HWND hwnd) {
+  hwnd_ = hwnd;
+  SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void Window::CreateOwnWindow(const WindowClass& windowClass, const WindowPlacement& p) {
+  RegisterOnce(windowClass, &Procedure);
+  // The object is attached at WM_NCCREATE, inside this call.
+  if (!CreateWindowExA(p.exStyle, windowClass.name.c_str(), p.caption.c_str(), p.style, p.x, p.y,
+                       p.width, p.height, p.parent, p.idOrMenu, GetModuleHandleA(nullptr), this)) {
+    throw EOutOfResources("Error creating window");
+  }
+}
+
+void Window::CreateStandardWindow(const char* standardClass, const WindowPlacement& p) {
+  const HWND hwnd = CreateWindowExA(p.exStyle, standardClass, p.caption.c_str(), p.style, p.x, p.y,
+                                    p.width, p.height, p.parent, p.idOrMenu,
+                                    GetModuleHandleA(nullptr), nullptr);
+  if (!hwnd) throw EOutOfResources("Error creating window");
+  // The control's creation has passed through its own procedure alone; from here on ours
+  // comes first.
+  Attach(hwnd);
+  next_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+}
+
+void Window::DestroyOwnWindow() {
+  // WM_NCDESTROY, inside this call, detaches the object.
+  if (hwnd_) DestroyWindow(hwnd_);
+}
+
+LRESULT Window::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  return DefaultHandling(msg, wp, lp);
+}
+
+LRESULT Window::DefaultHandling(UINT msg, WPARAM wp, LPARAM lp) {
+  return CallWindowProcA(next_, hwnd_, msg, wp, lp);
+}
+
+LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* creating = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
+    if (creating) creating->Attach(hwnd);
+  }
+  auto* self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  // Before WM_NCCREATE (WM_GETMINMAXINFO of a top-level window), and after the object has
+  // let go of the window, the system's default handling is all there is.
+  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+  if (msg == WM_NCDESTROY) {
+    // The last message: the object hears of it, then lets go of the window, and the class's
+    // own procedure finishes it.
+    try {
+      self->WindowGone();
+    } catch (...) {
+      HandleWindowException();
+    }
+    const WNDPROC next = self->next_;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    if (next != &DefWindowProcA) SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
+    self->hwnd_ = nullptr;
+    self->next_ = &DefWindowProcA;
+    return CallWindowProcA(next, hwnd, msg, wp, lp);
+  }
+  try {
+    return self->HandleMessage(msg, wp, lp);
+  } catch (...) {
+    HandleWindowException();
+    return 0;
+  }
+}
+
+}  // namespace gui
