@@ -1,7 +1,6 @@
 #include "app/Startup.h"
 
 #include <windows.h>
-#include <objbase.h>
 
 #include "app/FpuRoutines.h"
 #include "app/Main.h"
@@ -18,12 +17,11 @@ namespace {
 
 // The last-chance report of a failure before the message loop: a task-modal box without
 // owner; the program then ends with exit code 1.
-int ReportStartupFailure(const char* className, const std::string& message, const void* address) {
-  char path[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string text = gui::LastChanceText(className, gui::ExtractFileName(std::string(path, n)),
-                                         static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address)),
-                                         message);
+int ReportStartupFailure(const gui::TApplication& application, const char* className,
+                         const std::string& message, const void* address) {
+  const std::string text = gui::LastChanceText(
+      className, gui::ExtractFileName(application.ExeName()),
+      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address)), message);
   MessageBoxA(nullptr, text.c_str(), "Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
   return 1;
 }
@@ -39,46 +37,44 @@ void ShowSplash() {
     Splash->Close();
   } catch (...) {
     delete Splash;
-    Splash = nullptr;
     throw;
   }
   delete Splash;
-  Splash = nullptr;
+}
+
+void CreateForms(gui::TApplication& application) {
+  application.CreateForm(Form1);
+  application.CreateForm(AboutBox);
+  application.CreateForm(Splash);
+  application.CreateForm(ssaver);
 }
 
 }  // namespace
 
+RunTime::RunTime() { components::RegisterComponentClasses(); }
+
+void InitializeApplication(gui::TApplication& application) {
+  application.Initialize();
+  application.SetTitle("Dabrelle");
+}
+
 int RunDabrelle() {
-  // Run-time start: the floating-point control word, COM for the GUI thread (the link
-  // writer needs it), the application object with its hidden window.
-  LoadDefaultFpuControlWord();
-  CoInitialize(nullptr);
-  int exitCode = 0;
-  {
-    gui::TApplication application;
-    components::RegisterComponentClasses();
-    try {
-      ShowSplash();
-      application.Initialize();
-      application.SetTitle("Dabrelle");
-      application.CreateForm(Form1);
-      application.CreateForm(AboutBox);
-      application.CreateForm(Splash);
-      application.CreateForm(ssaver);
-    } catch (const gui::Exception& e) {
-      // The forms made so far live on behind the report: their timers and the tray icon
-      // must not act there.
-      application.SetTerminated();
-      exitCode = ReportStartupFailure(e.ClassName(), e.Message(), e.Address());
-    } catch (const std::exception& e) {
-      application.SetTerminated();
-      exitCode = ReportStartupFailure("Exception", e.what(), nullptr);
-    }
-    if (exitCode == 0) {
-      application.Run();
-      application.DestroyForms();
-    }
+  RunTime runTime;
+  gui::TApplication& application = runTime.Application();
+  try {
+    ShowSplash();
+    InitializeApplication(application);
+    CreateForms(application);
+  } catch (const gui::Exception& e) {
+    // The forms made so far live on behind the report: their timers and the tray icon
+    // must not act there.
+    application.SetTerminated();
+    return ReportStartupFailure(application, e.ClassName(), e.Message(), e.Address());
+  } catch (const std::exception& e) {
+    application.SetTerminated();
+    return ReportStartupFailure(application, "Exception", e.what(), nullptr);
   }
-  CoUninitialize();
-  return exitCode;
+  application.Run();
+  application.DestroyForms();
+  return 0;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/ControlPanelCommand.h"
+#include "gui/Handles.h"
 
 LRESULT(WINAPI* ScreenSaverCommandTarget)(HWND, UINT, WPARAM, LPARAM) = DefWindowProcA;
 
@@ -16,23 +17,21 @@ constexpr const char* kScreenSaverValue = "SCRNSAVE.EXE";
 // Whether the key under HKEY_CURRENT_USER holds the value; when it does, its text (up to
 // the first zero) goes to text.
 bool ReadUserText(const char* keyPath, const char* name, std::string& text) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+  gui::RegistryKey key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_QUERY_VALUE, key.Out()) != ERROR_SUCCESS) {
     return false;
   }
-  DWORD type = 0, size = 0;
-  bool present = RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
-  if (present) {
-    std::vector<char> data(size + 1, '\0');
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                         &size) == ERROR_SUCCESS) {
-      text.assign(data.data());
-    } else {
-      present = false;
-    }
+  DWORD size = 0;
+  if (RegQueryValueExA(key.Get(), name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
+    return false;
   }
-  RegCloseKey(key);
-  return present;
+  std::vector<char> data(size + 1, '\0');
+  if (RegQueryValueExA(key.Get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()),
+                       &size) != ERROR_SUCCESS) {
+    return false;
+  }
+  text.assign(data.data());
+  return true;
 }
 
 // Whether a screen saver is chosen. Choosing "(None)" removes the user's value; a policy's

@@ -15,7 +15,8 @@ TacFormHook::~TacFormHook() { form_->RemoveHook(this); }
 bool TacFormHook::ReadProperty(const std::string& key, const gui::LayoutValue& value,
                                gui::LayoutReader& reader) {
   if (key == "CloseButton") {
-    closeDisabled_ = gui::AsText(value) == "cbDisabled";
+    static const gui::EnumName<bool> kNames[] = {{"cbEnabled", false}, {"cbDisabled", true}};
+    closeDisabled_ = gui::AsEnum(value, kNames);
     ApplyCloseButton();
   } else if (key == "Topmost") {
     topmost_ = gui::AsBool(value);

@@ -4,26 +4,25 @@
 #include <windowsx.h>
 
 #include "gui/Exceptions.h"
+#include "gui/Handles.h"
 
 namespace components {
 
 namespace {
 
 std::string RegistryDefault(HKEY root, const std::string& path) {
-  HKEY key;
-  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  gui::RegistryKey key;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.Out()) != ERROR_SUCCESS) return {};
   char buffer[1024];
   DWORD size = sizeof buffer - 1;
   DWORD type = 0;
-  std::string value;
-  if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
-          ERROR_SUCCESS &&
-      (type == REG_SZ || type == REG_EXPAND_SZ)) {
-    buffer[size] = 0;
-    value = buffer;
+  if (RegQueryValueExA(key.Get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
+                       &size) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ)) {
+    return {};
   }
-  RegCloseKey(key);
-  return value;
+  buffer[size] = 0;
+  return buffer;
 }
 
 }  // namespace

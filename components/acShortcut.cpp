@@ -21,12 +21,12 @@ using gui::ComPtr;
 // The system's text for a COM failure, without the line break that ends it; the error box
 // adds its own full stop.
 std::string SystemMessage(HRESULT hr) {
-  char* buffer = nullptr;
-  DWORD n = FormatMessageA(
+  gui::LocalMemory buffer;
+  const DWORD n = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::string text = n && buffer ? std::string(buffer, n) : std::string();
-  if (buffer) LocalFree(buffer);
+      nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<char*>(buffer.Out()), 0, nullptr);
+  std::string text = n && buffer ? std::string(static_cast<const char*>(buffer.Get()), n)
+                                 : std::string();
   while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.')) {
     text.pop_back();
   }
@@ -84,10 +84,6 @@ uint16_t ShellHotKey(uint16_t shortcut) {
 
 TacShortcut::TacShortcut(gui::Component* owner) : gui::Component(owner) {}
 
-TacShortcut::~TacShortcut() {
-  ResetFields();
-}
-
 void TacShortcut::SetFILENAME(const std::string& name) {
   const bool bothEmpty = fileName_.empty() && name.empty();
   fileName_ = name;
@@ -107,10 +103,6 @@ void TacShortcut::ResetFields() {
   ShortDescription.clear();
   RunAs = TacShortcutRunAs::raNormal;
   IconIndex = 0;
-  // The icons are the component's own.
-  if (LargeIcon) DestroyIcon(LargeIcon);
-  if (SmallIcon) DestroyIcon(SmallIcon);
-  LargeIcon = SmallIcon = nullptr;
 }
 
 void TacShortcut::ReadLink(const std::string& path) {

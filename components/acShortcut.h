@@ -16,7 +16,6 @@ enum class TacShortcutRunAs { raNormal, raMinimized, raMaximized };
 class TacShortcut : public gui::Component {
  public:
   explicit TacShortcut(gui::Component* owner);
-  ~TacShortcut() override;
 
   const std::string& FILENAME() const { return fileName_; }
   // Stores the name and, unless both the stored and the given name are empty, resets every
@@ -32,8 +31,6 @@ class TacShortcut : public gui::Component {
   std::string ShortDescription;
   std::string IconLocation;
   int32_t IconIndex = 0;
-  HICON LargeIcon = nullptr;
-  HICON SmallIcon = nullptr;
 
   // Writes a link with the fields above to the path; true when the file was saved, false
   // at the first call the shell refuses, and before anything is made for a path of MAX_PATH

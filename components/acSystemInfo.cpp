@@ -2,24 +2,27 @@
 
 #include <windows.h>
 
+#include <cstring>
+
+#include "gui/Handles.h"
+
 namespace components {
 
 std::string TacSystemInfo::DirStartup() const {
-  std::string result;
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                    0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
-    return result;
+  gui::RegistryKey key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER,
+                    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
+                    KEY_ALL_ACCESS, key.Out()) != ERROR_SUCCESS) {
+    return {};
   }
   // A value longer than the buffer (its terminating zero included) fails and reads as empty.
   char buffer[256] = {};
   DWORD size = sizeof buffer;
-  if (RegQueryValueExA(key, "Startup", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) ==
-      ERROR_SUCCESS) {
-    result.assign(buffer, strnlen(buffer, sizeof buffer));
+  if (RegQueryValueExA(key.Get(), "Startup", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer),
+                       &size) != ERROR_SUCCESS) {
+    return {};
   }
-  RegCloseKey(key);
-  return result;
+  return std::string(buffer, strnlen(buffer, sizeof buffer));
 }
 
 }  // namespace components

@@ -136,7 +136,8 @@ bool TacTrayIcon::ReadProperty(const std::string& key, const gui::LayoutValue& v
   } else if (key == "CaptionButton.BtnOrder") {
     gui::AsInt(value);
   } else if (key == "SystemMenu.Separators") {
-    if (value.kind != gui::LayoutValue::Kind::Set) Unsupported(key);
+    // No entry in the window menu, so no separators around one.
+    if (!gui::AsSetItems(value).empty()) Unsupported(key);
   } else if (key == "Hint") {
     hint_ = gui::AsText(value);
   } else if (key == "Icon") {
@@ -144,16 +145,16 @@ bool TacTrayIcon::ReadProperty(const std::string& key, const gui::LayoutValue& v
     storedIcon_ = LoadIconA(GetModuleHandleA(nullptr), name.c_str());
     if (!storedIcon_) throw gui::EResNotFound("Resource " + name + " not found");
   } else if (key == "Options") {
-    if (value.kind != gui::LayoutValue::Kind::Set) Unsupported(key);
+    // The options this program sets; the others change what it relies on.
+    enum class Option { MinimizeToTray, DblClickRestore, ShowAtDesignTime };
+    static const gui::EnumName<Option> kNames[] = {
+        {"oMinimizeToTray", Option::MinimizeToTray},
+        {"oDblClickRestore", Option::DblClickRestore},
+        {"oShowAtDesignTime", Option::ShowAtDesignTime}};
     minimizeToTray_ = dblClickRestore_ = false;
-    for (const std::string& option : value.items) {
-      if (option == "oMinimizeToTray") {
-        minimizeToTray_ = true;
-      } else if (option == "oDblClickRestore") {
-        dblClickRestore_ = true;
-      } else if (option != "oShowAtDesignTime") {
-        Unsupported(key + " " + option);
-      }
+    for (Option option : gui::AsEnumSet(value, kNames)) {
+      minimizeToTray_ |= option == Option::MinimizeToTray;
+      dblClickRestore_ |= option == Option::DblClickRestore;
     }
   } else if (key == "PopupMenu") {
     popupMenuName_ = gui::AsText(value);

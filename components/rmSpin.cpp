@@ -140,12 +140,12 @@ void TrmSpinEdit::LayoutField() {
   GetClientRect(Handle(), &client);
   // One line of the field's font, centred between the sunken edges.
   int textHeight = client.bottom;
-  if (HDC dc = GetDC(edit)) {
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(edit, WM_GETFONT, 0, 0)));
+  {
+    gui::WindowDC dc(edit);
+    gui::SelectedObject font(dc.Get(),
+                             reinterpret_cast<HGDIOBJ>(SendMessageA(edit, WM_GETFONT, 0, 0)));
     TEXTMETRICA tm;
-    if (GetTextMetricsA(dc, &tm)) textHeight = std::min<int>(tm.tmHeight, client.bottom);
-    SelectObject(dc, old);
-    ReleaseDC(edit, dc);
+    if (GetTextMetricsA(dc.Get(), &tm)) textHeight = std::min<int>(tm.tmHeight, client.bottom);
   }
   const int top = (client.bottom - textHeight) / 2;
   field_->SetBounds(kFieldLeft, top, std::max<int>(0, client.right - kButtonWidth - kFieldLeft),
@@ -359,8 +359,8 @@ void TrmSpinEdit::PaintButton(HDC dc, Button button) {
 }
 
 void TrmSpinEdit::OnPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(Handle(), &ps);
+  gui::PaintDC paint(Handle());
+  const HDC dc = paint.Get();
   // The margins around the field belong to the edit area.
   RECT client;
   GetClientRect(Handle(), &client);
@@ -369,7 +369,6 @@ void TrmSpinEdit::OnPaint() {
   FillRect(dc, &editArea, GetSysColorBrush(COLOR_WINDOW));
   PaintButton(dc, Button::Up);
   PaintButton(dc, Button::Down);
-  EndPaint(Handle(), &ps);
 }
 
 LRESULT TrmSpinEdit::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

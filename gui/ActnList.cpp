@@ -15,10 +15,7 @@ TActionManager::~TActionManager() {
 
 void TActionManager::ReadChild(Component* child) {
   auto* action = dynamic_cast<TBrowseURL*>(child);
-  if (!action) {
-    Component::ReadChild(child);  // throws: nothing else nests in an action list
-    return;
-  }
+  if (!action) RefuseChild(child);  // nothing else nests in an action list
   action->list_ = this;
   actions_.push_back(action);
 }

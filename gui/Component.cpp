@@ -55,7 +55,9 @@ bool Component::ReadProperty(const std::string& key, const LayoutValue&, LayoutR
   return key == "Tag" || key == "DesignInfo";
 }
 
-void Component::ReadChild(Component* child) {
+void Component::ReadChild(Component* child) { RefuseChild(child); }
+
+void Component::RefuseChild(Component* child) const {
   throw EReadError("Component " + name_ + " cannot hold " + child->Name());
 }
 
@@ -74,6 +76,20 @@ int AsInt(const LayoutValue& v) {
     throw EReadError("Invalid property value: a number was expected");
   }
   return static_cast<int>(v.integer);
+}
+
+void ThrowInvalidValue(const std::string& what) {
+  throw EReadError("Invalid property value: " + what);
+}
+
+const std::string& AsIdentifier(const LayoutValue& v) {
+  if (v.kind != LayoutValue::Kind::Identifier) ThrowInvalidValue("a name was expected");
+  return v.text;
+}
+
+const std::vector<std::string>& AsSetItems(const LayoutValue& v) {
+  if (v.kind != LayoutValue::Kind::Set) ThrowInvalidValue("a set was expected");
+  return v.items;
 }
 
 const std::string& AsText(const LayoutValue& v) {

@@ -2,6 +2,7 @@
 // its settings one by one as the layout is read.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,8 +48,11 @@ class Component {
   void ReadSetting(const std::string& key, const LayoutValue& value);
   // One stored setting. Returns false for a setting this class does not know.
   virtual bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader);
-  // A nested object of the layout (menu items in a menu, controls in a panel).
+  // A nested object of the layout (menu items in a menu, controls in a panel); a component
+  // that holds none refuses it.
   virtual void ReadChild(Component* child);
+  // Throws: the component holds no nested objects.
+  [[noreturn]] void RefuseChild(Component* child) const;
   // After the whole layout has been read: names of other components are looked up.
   virtual void ResolveReferences(LayoutReader& reader);
   // The load step, run for every component in stored order after references are resolved.
@@ -69,9 +73,50 @@ class Component {
   bool loading_ = false;
 };
 
-// Helpers for reading settings.
+// Helpers for reading settings; each raises EReadError for a value of another kind.
 bool AsBool(const LayoutValue& v);
 int AsInt(const LayoutValue& v);
 const std::string& AsText(const LayoutValue& v);
+// An identifier (an enumeration's name, a component's, a handler's).
+const std::string& AsIdentifier(const LayoutValue& v);
+// The names of a set, "[a, b]".
+const std::vector<std::string>& AsSetItems(const LayoutValue& v);
+[[noreturn]] void ThrowInvalidValue(const std::string& what);
+
+// One name of an enumeration as the layouts write it, and its value.
+template <typename E>
+struct EnumName {
+  const char* name;
+  E value;
+};
+
+// Reads an enumeration by its name; a name the table lacks is a read error, so that a
+// misspelt value ("poScreenCentre") is never taken for a default.
+template <typename E, size_t N>
+E AsEnum(const LayoutValue& v, const EnumName<E> (&names)[N]) {
+  const std::string& text = AsIdentifier(v);
+  for (const EnumName<E>& n : names) {
+    if (text == n.name) return n.value;
+  }
+  ThrowInvalidValue(text);
+}
+
+// Reads a set of names of the table, in the order written.
+template <typename E, size_t N>
+std::vector<E> AsEnumSet(const LayoutValue& v, const EnumName<E> (&names)[N]) {
+  std::vector<E> values;
+  for (const std::string& item : AsSetItems(v)) {
+    bool found = false;
+    for (const EnumName<E>& n : names) {
+      if (item == n.name) {
+        values.push_back(n.value);
+        found = true;
+        break;
+      }
+    }
+    if (!found) ThrowInvalidValue(item);
+  }
+  return values;
+}
 
 }  // namespace gui

@@ -99,7 +99,9 @@ bool TControl::ReadProperty(const std::string& key, const LayoutValue& value, La
   } else if (key == "ParentColor") {
     parentColor_ = AsBool(value);
   } else if (key == "Cursor") {
-    usesHandCursor_ = AsText(value) == "crLinkSelect" || AsText(value) == "crHandPoint";
+    static const EnumName<bool> kNames[] = {
+        {"crDefault", false}, {"crLinkSelect", true}, {"crHandPoint", true}};
+    usesHandCursor_ = AsEnum(value, kNames);
   } else if (key == "Hint" || key == "ShowHint" || key == "ParentShowHint") {
     // No control of this program shows hints.
   } else {
@@ -130,7 +132,7 @@ void TWinControl::RemoveControl(TControl* c) {
 
 void TWinControl::ReadChild(Component* child) {
   auto* control = dynamic_cast<TControl*>(child);
-  if (!control) Component::ReadChild(child);
+  if (!control) RefuseChild(child);
   control->SetParent(this);
 }
 

@@ -21,12 +21,13 @@ class TMessageForm : public TForm {
 
     // Measure the text in the dialog's font to size the box around it.
     FontCache measure;
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, measure.Get(Font()));
     RECT r{0, 0, 400, 0};
-    DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    {
+      WindowDC dc(nullptr);
+      SelectedObject font(dc.Get(), measure.Get(Font()));
+      DrawTextA(dc.Get(), text.c_str(), -1, &r,
+                DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    }
     const int textW = std::max<int>(r.right, 100), textH = std::max<int>(r.bottom, 13);
     const int buttonW = 75, buttonH = 25, margin = 16;
     SetClientSize(textW + 2 * margin, textH + buttonH + 3 * margin);

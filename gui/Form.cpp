@@ -66,8 +66,18 @@ CloseEvent TForm::FindCloseHandler(const std::string& name) const {
 
 void TForm::ComponentCreated(Component* c) {
   auto it = binders_.find(c->Name());
-  if (it != binders_.end() && !it->second(c)) {
+  if (it == binders_.end()) return;
+  if (!it->second(c)) {
     throw EReadError("Component " + c->Name() + " is not of the class its form expects");
+  }
+  boundFields_.insert(c->Name());
+}
+
+void TForm::CheckFieldsBound() const {
+  for (const auto& binder : binders_) {
+    if (!boundFields_.count(binder.first)) {
+      throw EReadError("Field " + binder.first + " of " + className_ + " is not in its layout");
+    }
   }
 }
 
@@ -80,37 +90,35 @@ bool TForm::ReadProperty(const std::string& key, const LayoutValue& value, Layou
   } else if (key == "ClientHeight") {
     SetClientSize(pendingClientWidth_ >= 0 ? pendingClientWidth_ : -1, AsInt(value));
   } else if (key == "BorderStyle") {
-    const std::string& s = AsText(value);
-    if (s == "bsNone") {
-      borderStyle_ = TBorderStyle::None;
-    } else if (s == "bsSingle") {
-      borderStyle_ = TBorderStyle::Single;
-    } else if (s == "bsSizeable") {
-      borderStyle_ = TBorderStyle::Sizeable;
-    } else if (s == "bsDialog") {
-      borderStyle_ = TBorderStyle::Dialog;
-    } else {
-      throw EReadError("Invalid property value: " + s);
-    }
+    static const EnumName<TBorderStyle> kNames[] = {{"bsNone", TBorderStyle::None},
+                                                    {"bsSingle", TBorderStyle::Single},
+                                                    {"bsSizeable", TBorderStyle::Sizeable},
+                                                    {"bsDialog", TBorderStyle::Dialog}};
+    borderStyle_ = AsEnum(value, kNames);
   } else if (key == "BorderIcons") {
+    enum class Icon { SystemMenu, Minimize, Maximize };
+    static const EnumName<Icon> kNames[] = {{"biSystemMenu", Icon::SystemMenu},
+                                            {"biMinimize", Icon::Minimize},
+                                            {"biMaximize", Icon::Maximize}};
     systemMenu_ = minimizeBox_ = maximizeBox_ = false;
-    for (const std::string& s : value.items) {
-      systemMenu_ |= s == "biSystemMenu";
-      minimizeBox_ |= s == "biMinimize";
-      maximizeBox_ |= s == "biMaximize";
+    for (Icon icon : AsEnumSet(value, kNames)) {
+      systemMenu_ |= icon == Icon::SystemMenu;
+      minimizeBox_ |= icon == Icon::Minimize;
+      maximizeBox_ |= icon == Icon::Maximize;
     }
   } else if (key == "FormStyle") {
-    stayOnTop_ = AsText(value) == "fsStayOnTop";
+    static const EnumName<bool> kNames[] = {{"fsNormal", false}, {"fsStayOnTop", true}};
+    stayOnTop_ = AsEnum(value, kNames);
   } else if (key == "Position") {
-    const std::string& s = AsText(value);
-    position_ = s == "poScreenCenter"    ? TPosition::ScreenCenter
-                : s == "poDesktopCenter" ? TPosition::DesktopCenter
-                                         : TPosition::Designed;
+    static const EnumName<TPosition> kNames[] = {{"poDesigned", TPosition::Designed},
+                                                 {"poScreenCenter", TPosition::ScreenCenter},
+                                                 {"poDesktopCenter", TPosition::DesktopCenter}};
+    position_ = AsEnum(value, kNames);
   } else if (key == "WindowState") {
-    const std::string& s = AsText(value);
-    windowState_ = s == "wsMaximized"   ? TWindowState::Maximized
-                   : s == "wsMinimized" ? TWindowState::Minimized
-                                        : TWindowState::Normal;
+    static const EnumName<TWindowState> kNames[] = {{"wsNormal", TWindowState::Normal},
+                                                    {"wsMinimized", TWindowState::Minimized},
+                                                    {"wsMaximized", TWindowState::Maximized}};
+    windowState_ = AsEnum(value, kNames);
   } else if (key == "Icon") {
     iconName_ = AsText(value);
     icon_ = LoadIconA(GetModuleHandleA(nullptr), iconName_.c_str());

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ class TForm : public TWinControl {
   NotifyEvent FindHandler(const std::string& name) const;
   CloseEvent FindCloseHandler(const std::string& name) const;
   void ComponentCreated(Component* c);
+  // After the layout's components are read: a field that none of them filled is a read
+  // error, as a misspelt name would leave its pointer null.
+  void CheckFieldsBound() const;
 
   bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
   void ResolveReferences(LayoutReader& reader) override;
@@ -130,6 +134,7 @@ class TForm : public TWinControl {
   std::map<std::string, NotifyEvent> handlers_;
   std::map<std::string, CloseEvent> closeHandlers_;
   std::map<std::string, std::function<bool(Component*)>> binders_;
+  std::set<std::string> boundFields_;
 };
 
 }  // namespace gui

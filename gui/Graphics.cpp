@@ -1,8 +1,8 @@
 #include "gui/Graphics.h"
 
 #include <cstring>
-#include <map>
 
+#include "gui/Component.h"
 #include "gui/Exceptions.h"
 
 namespace gui {
@@ -14,47 +14,36 @@ COLORREF ColorToRGB(TColor color) {
 
 TColor ReadColor(const LayoutValue& value) {
   if (value.kind == LayoutValue::Kind::Integer) return static_cast<TColor>(value.integer);
-  static const std::map<std::string, TColor> kNames = {
+  static const EnumName<TColor> kNames[] = {
       {"clBlack", clBlack},         {"clRed", clRed},
       {"clBlue", clBlue},           {"clNavy", clNavy},
       {"clWhite", clWhite},         {"clBtnFace", clBtnFace},
       {"clWindowText", clWindowText}, {"clActiveBorder", clActiveBorder},
       {"clBtnShadow", clBtnShadow}, {"clBtnHighlight", clBtnHighlight},
   };
-  auto it = kNames.find(value.text);
-  if (value.kind != LayoutValue::Kind::Identifier || it == kNames.end()) {
-    throw EReadError("Invalid property value: unknown colour " + value.text);
-  }
-  return it->second;
+  return AsEnum(value, kNames);
 }
 
 bool ReadFontProperty(FontSpec& font, const std::string& key, const LayoutValue& value) {
   if (key == "Font.Name") {
-    font.name = value.text;
+    font.name = AsText(value);
   } else if (key == "Font.Height") {
-    font.height = static_cast<int>(value.integer);
+    font.height = AsInt(value);
   } else if (key == "Font.Color") {
     font.color = ReadColor(value);
   } else if (key == "Font.Charset") {
-    if (value.text == "ANSI_CHARSET") {
-      font.charset = ANSI_CHARSET;
-    } else if (value.text == "DEFAULT_CHARSET") {
-      font.charset = DEFAULT_CHARSET;
-    } else {
-      throw EReadError("Invalid property value: unknown character set " + value.text);
-    }
+    static const EnumName<int> kNames[] = {{"ANSI_CHARSET", ANSI_CHARSET},
+                                           {"DEFAULT_CHARSET", DEFAULT_CHARSET}};
+    font.charset = AsEnum(value, kNames);
   } else if (key == "Font.Style") {
+    enum class Style { Bold, Italic, Underline };
+    static const EnumName<Style> kNames[] = {
+        {"fsBold", Style::Bold}, {"fsItalic", Style::Italic}, {"fsUnderline", Style::Underline}};
     font.bold = font.italic = font.underline = false;
-    for (const std::string& s : value.items) {
-      if (s == "fsBold") {
-        font.bold = true;
-      } else if (s == "fsItalic") {
-        font.italic = true;
-      } else if (s == "fsUnderline") {
-        font.underline = true;
-      } else {
-        throw EReadError("Invalid property value: unknown font style " + s);
-      }
+    for (Style style : AsEnumSet(value, kNames)) {
+      font.bold |= style == Style::Bold;
+      font.italic |= style == Style::Italic;
+      font.underline |= style == Style::Underline;
     }
   } else {
     return false;
@@ -90,13 +79,9 @@ constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 
 }  // namespace
 
-TPicture::~TPicture() { Clear(); }
-
 void TPicture::Clear() {
-  if (metafile_) DeleteEnhMetaFile(metafile_);
-  if (bitmap_) DeleteObject(bitmap_);
-  metafile_ = nullptr;
-  bitmap_ = nullptr;
+  metafile_.Reset();
+  bitmap_.Reset();
   width_ = height_ = 0;
 }
 
@@ -113,7 +98,7 @@ void TPicture::LoadFromResource(const std::string& name) {
     int inch = header.inch ? header.inch : 1440;
     int w = header.right - header.left, h = header.bottom - header.top;
     METAFILEPICT mfp{MM_ANISOTROPIC, MulDiv(w, 2540, inch), MulDiv(h, 2540, inch), nullptr};
-    metafile_ = SetWinMetaFileBits(size - sizeof header, data + sizeof header, nullptr, &mfp);
+    metafile_.Reset(SetWinMetaFileBits(size - sizeof header, data + sizeof header, nullptr, &mfp));
     if (!metafile_) throw EReadError("Metafile " + name + " is not valid");
     width_ = MulDiv(w, 96, inch);
     height_ = MulDiv(h, 96, inch);
@@ -124,10 +109,9 @@ void TPicture::LoadFromResource(const std::string& name) {
     BITMAPFILEHEADER file;
     std::memcpy(&file, data, sizeof file);
     const auto* info = reinterpret_cast<const BITMAPINFO*>(data + sizeof file);
-    HDC screen = GetDC(nullptr);
-    bitmap_ = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, data + file.bfOffBits, info,
-                             DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    WindowDC screen(nullptr);
+    bitmap_.Reset(CreateDIBitmap(screen.Get(), &info->bmiHeader, CBM_INIT, data + file.bfOffBits,
+                                 info, DIB_RGB_COLORS));
     if (!bitmap_) throw EReadError("Bitmap " + name + " is not valid");
     width_ = info->bmiHeader.biWidth;
     height_ = info->bmiHeader.biHeight < 0 ? -info->bmiHeader.biHeight : info->bmiHeader.biHeight;
@@ -156,17 +140,15 @@ void TPicture::Draw(HDC dc, const RECT& box, bool stretch, bool proportional) co
   }
   RECT dest{box.left, box.top, box.left + w, box.top + h};
   if (metafile_) {
-    PlayEnhMetaFile(dc, metafile_, &dest);
+    PlayEnhMetaFile(dc, metafile_.Get(), &dest);
     return;
   }
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, bitmap_);
-  int oldMode = SetStretchBltMode(dc, HALFTONE);
+  MemoryDC memory(CreateCompatibleDC(dc));
+  SelectedObject selected(memory.Get(), bitmap_.Get());
+  const int oldMode = SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchBlt(dc, dest.left, dest.top, w, h, mem, 0, 0, width_, height_, SRCCOPY);
+  StretchBlt(dc, dest.left, dest.top, w, h, memory.Get(), 0, 0, width_, height_, SRCCOPY);
   SetStretchBltMode(dc, oldMode);
-  SelectObject(mem, old);
-  DeleteDC(mem);
 }
 
 }  // namespace gui

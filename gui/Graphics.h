@@ -56,7 +56,6 @@ class FontCache {
 class TPicture {
  public:
   TPicture() = default;
-  ~TPicture();
   TPicture(const TPicture&) = delete;
   TPicture& operator=(const TPicture&) = delete;
 
@@ -70,8 +69,8 @@ class TPicture {
 
  private:
   void Clear();
-  HENHMETAFILE metafile_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
+  EnhancedMetafile metafile_;
+  GdiObject<HBITMAP> bitmap_;
   int width_ = 0, height_ = 0;
 };
 

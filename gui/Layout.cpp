@@ -64,6 +64,7 @@ class FormReader : public LayoutReader {
     ReadProperties(form_, root);
     form_.CreateNew();
     for (const LayoutNode& child : root.children) ReadComponent(child, &form_);
+    form_.CheckFieldsBound();
 
     form_.ResolveReferences(*this);
     for (Component* c : loadOrder_) c->ResolveReferences(*this);

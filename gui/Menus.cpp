@@ -78,7 +78,7 @@ bool TMenuItem::ReadProperty(const std::string& key, const LayoutValue& value, L
 
 void TMenuItem::ReadChild(Component* child) {
   auto* item = dynamic_cast<TMenuItem*>(child);
-  if (!item) Component::ReadChild(child);
+  if (!item) RefuseChild(child);
   item->parentItem_ = this;
   item->menu_ = menu_;
   items_.push_back(item);
@@ -118,7 +118,7 @@ TMenu::~TMenu() {
 
 void TMenu::ReadChild(Component* child) {
   auto* item = dynamic_cast<TMenuItem*>(child);
-  if (!item) Component::ReadChild(child);
+  if (!item) RefuseChild(child);
   item->menu_ = this;
   items_.push_back(item);
 }
@@ -188,7 +188,17 @@ bool TPopupMenu::ReadProperty(const std::string& key, const LayoutValue& value, 
     autoPopup_ = AsBool(value);
     return true;
   }
-  if (key == "Alignment" || key == "TrackButton") return true;
+  // The menu opens with its top-left corner at the point, and either button chooses.
+  if (key == "Alignment") {
+    static const EnumName<bool> kNames[] = {{"paLeft", true}};
+    AsEnum(value, kNames);
+    return true;
+  }
+  if (key == "TrackButton") {
+    static const EnumName<bool> kNames[] = {{"tbRightButton", true}, {"tbLeftButton", true}};
+    AsEnum(value, kNames);
+    return true;
+  }
   return TMenu::ReadProperty(key, value, reader);
 }
 

@@ -8,19 +8,17 @@ namespace gui {
 namespace {
 
 TAlignment ReadAlignment(const LayoutValue& v) {
-  const std::string& s = AsText(v);
-  if (s == "taLeftJustify") return TAlignment::LeftJustify;
-  if (s == "taRightJustify") return TAlignment::RightJustify;
-  if (s == "taCenter") return TAlignment::Center;
-  throw EReadError("Invalid property value: " + s);
+  static const EnumName<TAlignment> kNames[] = {{"taLeftJustify", TAlignment::LeftJustify},
+                                                {"taRightJustify", TAlignment::RightJustify},
+                                                {"taCenter", TAlignment::Center}};
+  return AsEnum(v, kNames);
 }
 
 TBevelCut ReadBevelCut(const LayoutValue& v) {
-  const std::string& s = AsText(v);
-  if (s == "bvNone") return TBevelCut::None;
-  if (s == "bvLowered") return TBevelCut::Lowered;
-  if (s == "bvRaised") return TBevelCut::Raised;
-  throw EReadError("Invalid property value: " + s);
+  static const EnumName<TBevelCut> kNames[] = {{"bvNone", TBevelCut::None},
+                                               {"bvLowered", TBevelCut::Lowered},
+                                               {"bvRaised", TBevelCut::Raised}};
+  return AsEnum(v, kNames);
 }
 
 TForm* FormOf(TControl* c) {
@@ -33,20 +31,17 @@ TForm* FormOf(TControl* c) {
 }  // namespace
 
 void PaintContainer(TWinControl& container, HDC dc, const RECT& client) {
-  HBRUSH brush = CreateSolidBrush(ColorToRGB(container.Color()));
-  FillRect(dc, &client, brush);
-  DeleteObject(brush);
+  GdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(container.Color())));
+  FillRect(dc, &client, brush.Get());
   container.PaintControls(dc);
 }
 
 void PaintContainerWindow(TWinControl& container, const std::function<void(HDC, RECT&)>& drawOver) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(container.Handle(), &ps);
+  PaintDC dc(container.Handle());
   RECT client;
   GetClientRect(container.Handle(), &client);
-  PaintContainer(container, dc, client);
-  if (drawOver) drawOver(dc, client);
-  EndPaint(container.Handle(), &ps);
+  PaintContainer(container, dc.Get(), client);
+  if (drawOver) drawOver(dc.Get(), client);
 }
 
 // ---- TLabel ----
@@ -73,7 +68,13 @@ bool TLabel::ReadProperty(const std::string& key, const LayoutValue& value, Layo
     wordWrap_ = AsBool(value);
   } else if (key == "Transparent") {
     transparent_ = AsBool(value);
-  } else if (key == "Layout" || key == "ShowAccelChar") {
+  } else if (key == "Layout") {
+    // Text at the top of the box, the only way the layouts place it.
+    static const EnumName<bool> kNames[] = {{"tlTop", true}};
+    AsEnum(value, kNames);
+  } else if (key == "ShowAccelChar") {
+    // No label of the program has an access key: "&" is drawn as it stands.
+    if (AsBool(value)) ThrowInvalidValue("ShowAccelChar True");
   } else {
     return TWinControl::ReadProperty(key, value, reader);
   }
@@ -115,13 +116,13 @@ void TLabel::AdjustBounds() {
   // A self-sizing label keeps its left and top edge and takes its text's size; a
   // word-wrapped one keeps its width and takes the wrapped text's height.
   if (!autoSize_) return;
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, fontCache_.Get(Font()));
   RECT r{0, 0, wordWrap_ ? width_ : 0x7FFF, 0};
-  std::string text = caption_.empty() ? std::string(" ") : caption_;
-  DrawTextA(dc, text.c_str(), -1, &r, DrawFlags() | DT_CALCRECT);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  {
+    WindowDC dc(nullptr);
+    SelectedObject font(dc.Get(), fontCache_.Get(Font()));
+    const std::string text = caption_.empty() ? std::string(" ") : caption_;
+    DrawTextA(dc.Get(), text.c_str(), -1, &r, DrawFlags() | DT_CALCRECT);
+  }
   SetBounds(left_, top_, wordWrap_ ? width_ : r.right, r.bottom);
 }
 
@@ -129,16 +130,16 @@ void TLabel::PaintLabel(HDC dc) {
   RECT client;
   GetClientRect(Handle(), &client);
   if (!transparent_) {
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
+    GdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(Color())));
+    FillRect(dc, &client, brush.Get());
   }
-  FontSpec font = TextFont();
-  HGDIOBJ old = SelectObject(dc, fontCache_.Get(font));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ColorToRGB(font.color));
-  DrawTextA(dc, caption_.c_str(), -1, &client, DrawFlags());
-  SelectObject(dc, old);
+  const FontSpec font = TextFont();
+  {
+    SelectedObject selected(dc, fontCache_.Get(font));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ColorToRGB(font.color));
+    DrawTextA(dc, caption_.c_str(), -1, &client, DrawFlags());
+  }
   if (parent_) parent_->PaintControlsOver(*this, dc);
 }
 
@@ -147,10 +148,8 @@ LRESULT TLabel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(Handle(), &ps);
-      PaintLabel(dc);
-      EndPaint(Handle(), &ps);
+      PaintDC dc(Handle());
+      PaintLabel(dc.Get());
       return 0;
     }
     case WM_NCHITTEST:
@@ -256,9 +255,12 @@ LRESULT TPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 bool TBevel::ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) {
   if (key == "Shape") {
-    frame_ = AsText(value) == "bsFrame";
+    // The layouts use frames and boxes only.
+    static const EnumName<bool> kNames[] = {{"bsBox", false}, {"bsFrame", true}};
+    frame_ = AsEnum(value, kNames);
   } else if (key == "Style") {
-    raised_ = AsText(value) == "bsRaised";
+    static const EnumName<bool> kNames[] = {{"bsLowered", false}, {"bsRaised", true}};
+    raised_ = AsEnum(value, kNames);
   } else {
     return TControl::ReadProperty(key, value, reader);
   }
@@ -270,17 +272,14 @@ void TBevel::Paint(HDC dc) {
   // colour one pixel further right and down (swapped when raised).
   COLORREF shadow = ColorToRGB(clBtnShadow), highlight = ColorToRGB(clBtnHighlight);
   if (raised_) std::swap(shadow, highlight);
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  SelectedObject hollow(dc, GetStockObject(NULL_BRUSH));
   auto frame = [&](COLORREF colour, int l, int t, int r, int b) {
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ old = SelectObject(dc, pen);
+    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
+    SelectedObject selected(dc, pen.Get());
     Rectangle(dc, l, t, r, b);
-    SelectObject(dc, old);
-    DeleteObject(pen);
   };
   frame(highlight, left_ + 1, top_ + 1, left_ + width_, top_ + height_);
   frame(shadow, left_, top_, left_ + width_ - 1, top_ + height_ - 1);
-  SelectObject(dc, oldBrush);
 }
 
 // ---- TImage ----
@@ -293,6 +292,8 @@ bool TImage::ReadProperty(const std::string& key, const LayoutValue& value, Layo
   } else if (key == "Proportional") {
     proportional_ = AsBool(value);
   } else if (key == "Transparent" || key == "Center") {
+    // Pictures are drawn opaque and from the box's top-left corner.
+    if (AsBool(value)) ThrowInvalidValue(key + " True");
   } else {
     return TControl::ReadProperty(key, value, reader);
   }

@@ -9,7 +9,10 @@
 #include "FormTestSupport.h"
 #include "gui/Dialogs.h"
 #include "gui/Form.h"
+#include "gui/Exceptions.h"
 #include "gui/Layout.h"
+#include "gui/LayoutText.h"
+#include "gui/StdCtrls.h"
 #include "gui/Timer.h"
 
 namespace {
@@ -129,6 +132,51 @@ TEST(Forms, AreReadFromTheirLayoutsWithComponentsActingAsTheirSettingsAreRead) {
   EXPECT_EQ(100, client.bottom);
   EXPECT_FALSE(IsWindowVisible(probe->Handle()));
   testsupport::FreeForm(probe);
+}
+
+// A form whose code binds one field and one handler by name.
+class TSpellingProbe : public gui::TForm {
+ public:
+  explicit TSpellingProbe(const std::string& layout) : gui::TForm(nullptr, "TSpellingProbe") {
+    Field("Label1", Label1);
+    Publish("FormCreate", [](gui::Component*) {});
+    gui::ReadLayout(*this, gui::ParseLayout(layout));
+  }
+  gui::TLabel* Label1 = nullptr;
+};
+
+TEST(Forms, AMisspeltNameInALayoutIsAReadErrorNotADefault) {
+  struct Case {
+    const char* what;
+    const char* form;   // the form's own settings
+    const char* label;  // the label's name and settings
+    const char* error;  // what the read error says, or null when the layout is read
+  };
+  const Case cases[] = {
+      {"as the code names them", "OnCreate = FormCreate", "Label1: TLabel", nullptr},
+      {"a field misspelt", "OnCreate = FormCreate", "Labell: TLabel",
+       "Field Label1 of TSpellingProbe is not in its layout"},
+      {"a handler misspelt", "OnCreate = FormCraete", "Label1: TLabel",
+       "Method FormCraete not found in TSpellingProbe"},
+      {"an enumeration misspelt", "Position = poScreenCentre", "Label1: TLabel",
+       "Invalid property value: poScreenCentre"},
+      {"a set's item misspelt", "Font.Style = [fsBld]", "Label1: TLabel",
+       "Invalid property value: fsBld"},
+      {"a label's alignment misspelt", "OnCreate = FormCreate",
+       "Label1: TLabel\n    Alignment = taCentre", "Invalid property value: taCentre"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string layout = std::string("object SpellingProbe: TSpellingProbe\n  ") + c.form +
+                               "\n  object " + c.label + "\n  end\nend\n";
+    try {
+      TSpellingProbe probe(layout);
+      EXPECT_EQ(nullptr, c.error) << "read without an error";
+      EXPECT_NE(nullptr, probe.Label1);
+    } catch (const gui::EReadError& e) {
+      EXPECT_STREQ(c.error ? c.error : "no error", e.Message().c_str());
+    }
+  }
 }
 
 TEST(Forms, TimersKeepTickingWhileAMessageDialogIsUp) {

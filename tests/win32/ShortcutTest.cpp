@@ -247,8 +247,6 @@ void ExpectEveryFieldReset(const TacShortcut& s) {
   EXPECT_EQ("", s.ShortDescription);
   EXPECT_EQ("", s.IconLocation);
   EXPECT_EQ(0, s.IconIndex);
-  EXPECT_EQ(nullptr, s.LargeIcon);
-  EXPECT_EQ(nullptr, s.SmallIcon);
 }
 
 TEST_F(ShortcutComponent, SettingANameResetsEveryFieldUnlessBothNamesAreEmpty) {
