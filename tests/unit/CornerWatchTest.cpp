@@ -200,14 +200,33 @@ TEST_F(DwellCount, OutsideResetsToPositiveZeroFromAnyDwell) {
 
 TEST_F(DwellCount, AHeldPointerKeepsCountingExactly) {
   // The count has no upper bound; it stays on the half-second grid however long it runs.
-  long double dwell = 0.0L;
-  for (int tick = 1; tick <= 100000; ++tick) {
-    dwell = AdvanceDwell(dwell, 0, 0, 20, 6).dwell;
+  // Far into a run only the 64-bit significand of the extended type still holds the half
+  // second: from 2^60 on, doubles lie 256 apart, and adding 0.5 to one would change nothing.
+  const struct {
+    const char* what;
+    long double start;
+    long double dwell;  // after three ticks
+    const char* label;  // shown by the third
+  } cases[] = {
+      {"from 2^60", 0x1p60L, 0x1p60L + 1.5L, "1152921504606846978"},
+      {"across 2^62", 0x1p62L - 1.0L, 0x1p62L + 0.5L, "4611686018427387905"},
+      {"up to the largest whole value shown", 0x1p63L - 2.5L, 0x1p63L - 1.0L,
+       "9223372036854775807"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    long double dwell = c.start;
+    DwellStep step{};
+    for (int tick = 1; tick <= 3; ++tick) {
+      step = AdvanceDwell(dwell, 0, 0, 20, 6);
+      // Every tick moves the count by exactly half a second.
+      EXPECT_EQ(step.dwell - dwell, 0.5L) << "tick " << tick;
+      dwell = step.dwell;
+    }
+    EXPECT_EQ(dwell, c.dwell);
+    EXPECT_EQ(step.label, c.label);
+    EXPECT_TRUE(step.delayReached);
   }
-  EXPECT_EQ(dwell, 50000.0L);
-  const DwellStep next = AdvanceDwell(dwell, 0, 0, 20, 6);
-  EXPECT_EQ(next.label, "50001");
-  EXPECT_TRUE(next.delayReached);
 }
 
 }  // namespace

@@ -171,8 +171,15 @@ const RoundCase kRoundCases[] = {
     {FromBits(true, 0, uint64_t{1} << 63), false, 0},       // negative pseudo-denormal
 };
 
-TEST_F(FpuRoutines, DefaultWordStartsAsTheRunTimeSetsIt) {
-  EXPECT_EQ(DefaultFpuControlWord, kProgramDefaultWord);
+TEST_F(FpuRoutines, AfterARoundingTheProcessorStillAddsHalfSecondsFarIntoARun) {
+  // A rounding leaves the processor at the default word the program starts with, and the next
+  // tick adds its half second under that word. A default with the 53-bit significand of a
+  // double would lose the half second once the count passes 2^53.
+  LoadProcessorWord(hostWord_);
+  EXPECT_EQ(RoundUpToInt64(0.5L), 1);
+  volatile long double farIntoARun = 0x1p60L, half = 0.5L;
+  const long double sum = farIntoARun + half;
+  EXPECT_EQ(sum - farIntoARun, 0.5L);
 }
 
 TEST_F(FpuRoutines, RoundsUpToTheCeilingOrFailsWithInvalidOp) {

@@ -28,7 +28,6 @@ TEST(SpinEditRules, AWriteShowsTheClampedValueAndSetsTheArrowsFromTheWrittenOne)
       {0, 0, 50, "0", true, false},
       {1, 0, 50, "1", true, true},
       // The delay box, 0..6.
-      {-1, 0, 6, "0", true, false},
       {3, 0, 6, "3", true, true},
       {6, 0, 6, "6", false, true},
       {7, 0, 6, "6", false, true},
@@ -46,28 +45,17 @@ TEST(SpinEditRules, AWriteShowsTheClampedValueAndSetsTheArrowsFromTheWrittenOne)
       {5, 5, 5, "5", false, false},
       {4, 5, 5, "5", true, false},
       {6, 5, 5, "5", false, true},
+      // Never the case for the program's boxes, but the lower bound is tested first, which
+      // fixes the answer for an inverted range.
+      {5, 10, 0, "10", false, false},
+      {20, 10, 0, "0", false, true},
+      {10, 10, 0, "0", false, false},
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.written << " into " << c.minValue << ".." << c.maxValue);
     EXPECT_EQ(spin::TextForValue(c.written, c.minValue, c.maxValue), c.text);
     EXPECT_EQ(spin::UpEnabled(c.written, c.maxValue), c.upEnabled);
     EXPECT_EQ(spin::DownEnabled(c.written, c.minValue), c.downEnabled);
-  }
-}
-
-TEST(SpinEditRules, ClampTestsTheLowerBoundFirst) {
-  // Never the case for the program's boxes, but it fixes the answer for an inverted range.
-  const struct {
-    int64_t v;
-    int32_t minValue;
-    int32_t maxValue;
-    int32_t clamped;
-  } cases[] = {
-      {5, 10, 0, 10}, {20, 10, 0, 0}, {10, 10, 0, 0}, {-1, 0, 6, 0}, {3, 0, 6, 3}, {7, 0, 6, 6},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.v << " into " << c.minValue << ".." << c.maxValue);
-    EXPECT_EQ(spin::Clamp(c.v, c.minValue, c.maxValue), c.clamped);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "gui/ActnList.h"
 #include "gui/StdCtrls.h"
 #include "tests/win32/AboutBoxSteps.h"
+#include "tests/win32/FormTestSupport.h"
 
 using about_test::PressKeys;
 using about_test::ShowModalWithSteps;
@@ -303,6 +304,46 @@ TEST_F(AboutBoxTest, EscLeavesTheBoxOpen) {
   EXPECT_TRUE(openAfterEsc);
   EXPECT_EQ(gui::mrNone, resultAfterEsc);
   EXPECT_EQ(gui::mrOk, result) << "and Enter still closes it";
+}
+
+TEST_F(AboutBoxTest, WhileUpTheProgramsOtherWindowsAreDisabled) {
+  testsupport::CreateMainWindow();
+  ASSERT_NE(nullptr, Form1);
+  Form1->Show();
+  const HWND main = Form1->Handle();
+  // Another window of the program, and one that was disabled already.
+  auto window = [](const char* title) {
+    return CreateWindowExA(0, "STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                           nullptr, nullptr, nullptr, nullptr);
+  };
+  const HWND other = window("Another window");
+  const HWND disabledBefore = window("Disabled before");
+  EnableWindow(disabledBefore, FALSE);
+
+  struct Enabled {
+    bool main, other, disabledBefore, box;
+  };
+  auto enabled = [&] {
+    return Enabled{IsWindowEnabled(main) != FALSE, IsWindowEnabled(other) != FALSE,
+                   IsWindowEnabled(disabledBefore) != FALSE, IsWindowEnabled(BoxWindow()) != FALSE};
+  };
+  Enabled during{};
+  const int result = ShowModalWithSteps(*box_, {[&] { during = enabled(); }, PressOK()});
+  const Enabled after = enabled();
+  DestroyWindow(other);
+  DestroyWindow(disabledBefore);
+  testsupport::FreeForm(Form1);
+  DeleteFileA(SettingsFileName().c_str());
+
+  EXPECT_EQ(gui::mrOk, result);
+  EXPECT_FALSE(during.main);
+  EXPECT_FALSE(during.other);
+  EXPECT_FALSE(during.disabledBefore);
+  EXPECT_TRUE(during.box);
+  // Closed, it gives back what it took, and only that.
+  EXPECT_TRUE(after.main);
+  EXPECT_TRUE(after.other);
+  EXPECT_FALSE(after.disabledBefore);
 }
 
 TEST_F(AboutBoxTest, FirstShowingIsCentredLaterOnesComeBackWhereTheUserLeftIt) {

@@ -112,6 +112,38 @@ TEST_F(CornerWatch, PassesTheScreenSaverCommandFromTheFourthTickInsideAndOnEvery
   EXPECT_EQ(4u, g_commands.size());
 }
 
+TEST_F(CornerWatch, SetsOnlyTheTextsThatChangeSoAStillPointerRepaintsNothing) {
+  // Until the first tick the status labels show the layout's captions.
+  ASSERT_EQ("X", testsupport::WindowText(Form1->Label6->Handle()));
+  ASSERT_EQ("0", DwellText());
+  const HWND main = Form1->Handle();
+  struct TickCase {
+    const char* what;
+    POINT pointer;
+    int textsSet;  // of the main window and its controls
+  };
+  const TickCase ticks[] = {
+      {"first tick: X, Y and the screen-saving status", {500, 400}, 3},
+      {"standing still", {500, 400}, 0},
+      {"still standing", {500, 400}, 0},
+      {"moved in X", {501, 400}, 1},
+      {"moved in Y", {501, 401}, 1},
+      {"into the corner: X, Y and the dwell", {0, 0}, 3},
+      {"in the corner, the dwell still shows 1", {0, 0}, 0},
+      {"in the corner, the dwell shows 2", {0, 0}, 1},
+  };
+  for (const TickCase& t : ticks) {
+    SCOPED_TRACE(t.what);
+    testsupport::MovePointer(t.pointer.x, t.pointer.y);
+    testsupport::SetTextCounter texts(
+        [main](HWND hwnd) { return hwnd == main || IsChild(main, hwnd); });
+    ASSERT_TRUE(texts.Hooked());
+    Tick();
+    EXPECT_EQ(t.textsSet, texts.Count());
+  }
+  EXPECT_EQ("2", DwellText());
+}
+
 TEST_F(CornerWatch, KeepsCountingAndActingWhileAMessageDialogIsUp) {
   testsupport::MovePointer(0, 0);
   testsupport::TimerScript script(

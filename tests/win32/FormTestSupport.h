@@ -105,6 +105,41 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   return true;
 }
 
+// Counts the WM_SETTEXT messages sent to the windows of this thread that `counted` picks, for
+// as long as it lives: what a label would get if it rewrote its text.
+class SetTextCounter {
+ public:
+  explicit SetTextCounter(std::function<bool(HWND)> counted)
+      : counted_(std::move(counted)),
+        hook_(SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId())) {
+    active_ = this;
+  }
+  ~SetTextCounter() {
+    UnhookWindowsHookEx(hook_);
+    active_ = nullptr;
+  }
+  SetTextCounter(const SetTextCounter&) = delete;
+  SetTextCounter& operator=(const SetTextCounter&) = delete;
+
+  bool Hooked() const { return hook_ != nullptr; }
+  int Count() const { return count_; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && active_ && message->message == WM_SETTEXT &&
+        active_->counted_(message->hwnd)) {
+      ++active_->count_;
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+
+  static inline SetTextCounter* active_ = nullptr;
+  std::function<bool(HWND)> counted_;
+  HHOOK hook_;
+  int count_ = 0;
+};
+
 // Dismisses the class library's error box, where a failing build has put one up.
 inline void DismissErrorBox() {
   if (HWND box = FindWindowA("#32770", "Dabrelle")) PostMessageA(box, WM_COMMAND, IDOK, 0);

@@ -147,6 +147,27 @@ TEST_F(MainWindow, ShowsTheScreenResolutionFromCreation) {
   EXPECT_EQ(0.0L, CornerDwellSeconds);
 }
 
+TEST_F(MainWindow, ALabelSetToTheTextItShowsIsNeitherRewrittenNorRepainted) {
+  Form1->Show();
+  gui::TLabel* label = Form1->Label1;
+  const HWND hwnd = label->Handle();
+  ASSERT_TRUE(IsWindowVisible(hwnd));
+  testsupport::SetTextCounter texts([hwnd](HWND w) { return w == hwnd; });
+  ASSERT_TRUE(texts.Hooked());
+  const std::string shown = testsupport::WindowText(hwnd);
+
+  ValidateRect(hwnd, nullptr);
+  label->SetCaption(shown);
+  EXPECT_EQ(0, texts.Count());
+  EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+
+  // Another text is written and repainted.
+  label->SetCaption(shown + "0");
+  EXPECT_EQ(1, texts.Count());
+  EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
+  EXPECT_EQ(shown + "0", testsupport::WindowText(hwnd));
+}
+
 TEST(SystemRoutines, IsScreenSaverActiveFollowsTheSystemSetting) {
   for (bool on : {false, true, false, true}) {
     testsupport::SetScreenSaving(on);

@@ -182,6 +182,7 @@ TEST_F(Settings, FirstFocusReadsTheFileIntoTheBoxesAndTheEndWritesTheBoxesBack) 
     const char *box1, *box2;
     int32_t sensitivity, delay;
     int changes1, changes2;
+    const char* fileAtEnd;  // the whole file after the end of the run, byte for byte
   };
   const Case cases[] = {
       {"sensitivity 99",
@@ -193,7 +194,8 @@ TEST_F(Settings, FirstFocusReadsTheFileIntoTheBoxesAndTheEndWritesTheBoxesBack) 
        50,
        4,
        1,
-       1},
+       1,
+       "[General]\r\nSensitivity=50\r\nDelay=4\r\n"},
       {"delay $FFFFFFFF",
        true,
        "General",
@@ -203,8 +205,19 @@ TEST_F(Settings, FirstFocusReadsTheFileIntoTheBoxesAndTheEndWritesTheBoxesBack) 
        31,
        0,
        1,
-       1},
-      {"delay 9", true, "General", {{"Sensitivity", "20"}, {"Delay", "9"}}, "20", "6", 20, 6, 0, 1},
+       1,
+       "[General]\r\nSensitivity=31\r\nDelay=0\r\n"},
+      {"delay 9",
+       true,
+       "General",
+       {{"Sensitivity", "20"}, {"Delay", "9"}},
+       "20",
+       "6",
+       20,
+       6,
+       0,
+       1,
+       "[General]\r\nSensitivity=20\r\nDelay=6\r\n"},
       {"the layout's own values",
        true,
        "General",
@@ -214,7 +227,8 @@ TEST_F(Settings, FirstFocusReadsTheFileIntoTheBoxesAndTheEndWritesTheBoxesBack) 
        20,
        2,
        0,
-       0},
+       0,
+       "[General]\r\nSensitivity=20\r\nDelay=2\r\n"},
       {"values that are no integers",
        true,
        "General",
@@ -224,9 +238,31 @@ TEST_F(Settings, FirstFocusReadsTheFileIntoTheBoxesAndTheEndWritesTheBoxesBack) 
        20,
        3,
        0,
-       1},
-      {"no section General", true, "Other", {{"Kept", "yes"}}, "20", "3", 20, 3, 0, 1},
-      {"no file", false, nullptr, {}, "20", "2", 20, 2, 0, 0},
+       1,
+       "[General]\r\nSensitivity=20\r\nDelay=3\r\n"},
+      // The end of the run adds the section after the one there, its keys in the order written.
+      {"no section General",
+       true,
+       "Other",
+       {{"Kept", "yes"}},
+       "20",
+       "3",
+       20,
+       3,
+       0,
+       1,
+       "[Other]\r\nKept=yes\r\n[General]\r\nSensitivity=20\r\nDelay=3\r\n"},
+      {"no file",
+       false,
+       nullptr,
+       {},
+       "20",
+       "2",
+       20,
+       2,
+       0,
+       0,
+       "[General]\r\nSensitivity=20\r\nDelay=2\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -244,16 +280,13 @@ TEST_F(Settings, FirstFocusReadsTheFileIntoTheBoxesAndTheEndWritesTheBoxesBack) 
     EXPECT_EQ(c.changes2, changes2_);
     EXPECT_FALSE(FallbackSaverShown);
     if (!c.fileExists) {
+      // Created with the keys in the order written.
       EXPECT_EQ("[General]\r\nSensitivity=20\r\nDelay=3\r\n", FileText(file));
     }
 
     // The end of the run writes what the boxes show.
     testsupport::FreeForm(Form1);
-    EXPECT_EQ(c.box1, ProfileString(file, "General", "Sensitivity"));
-    EXPECT_EQ(c.box2, ProfileString(file, "General", "Delay"));
-    if (std::string(c.section ? c.section : "") == "Other") {
-      EXPECT_EQ("yes", ProfileString(file, "Other", "Kept"));
-    }
+    EXPECT_EQ(c.fileAtEnd, FileText(file));
   }
 }
 

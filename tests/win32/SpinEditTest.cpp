@@ -412,41 +412,61 @@ TEST_F(SpinEdit, LeavingTheBoxWritesBackATextOutsideTheRange) {
 }
 
 TEST_F(SpinEdit, HoldingTheDelayUpButtonRepeatsFromTwoToSixAndStops) {
-  std::vector<std::pair<DWORD, std::string>> shown;
+  std::vector<std::string> shown;
   gui::NotifyEvent counted = box2_->OnChange;
   box2_->OnChange = [&](gui::Component* sender) {
-    shown.emplace_back(GetTickCount(), box2_->Text());
+    shown.push_back(box2_->Text());
     counted(sender);
   };
   const POINT up = ButtonCentre(box2_, Button::Up);
   MoveTo(up);
-  const DWORD pressed = GetTickCount();
   MouseButton(up, true);
   Settle(150);
   // The press takes the focus to the box, and steps nothing yet.
   EXPECT_EQ(box2_->EditHandle(), GetFocus());
   EXPECT_EQ("2", box2_->Text());
+  // Held well past the four steps the range allows.
   Settle(1350);
   MouseButton(up, false);
   Settle(300);
 
-  std::vector<std::string> texts;
-  for (const auto& s : shown) texts.push_back(s.second);
-  EXPECT_EQ((std::vector<std::string>{"3", "4", "5", "6"}), texts);
-  ASSERT_EQ(4u, shown.size());
-  const DWORD first = shown[0].first - pressed;
-  EXPECT_GE(first, 380u);
-  EXPECT_LE(first, 900u);
-  for (size_t i = 1; i < shown.size(); ++i) {
-    const DWORD gap = shown[i].first - shown[i - 1].first;
-    EXPECT_GE(gap, 60u) << i;
-    EXPECT_LE(gap, 400u) << i;
-  }
+  EXPECT_EQ((std::vector<std::string>{"3", "4", "5", "6"}), shown);
   EXPECT_EQ("6", box2_->Text());
   EXPECT_EQ(6, SaverDelaySeconds);
   EXPECT_FALSE(box2_->UpEnabled());
   EXPECT_TRUE(box2_->DownEnabled());
   EXPECT_TRUE(AllSelected(box2_));
+}
+
+TEST_F(SpinEdit, HeldDownTheFirstRepeatComesAfter400MsAndTheOthersEvery100Ms) {
+  std::vector<DWORD> steps;
+  gui::NotifyEvent counted = box1_->OnChange;
+  box1_->OnChange = [&](gui::Component* sender) {
+    steps.push_back(GetTickCount());
+    counted(sender);
+  };
+  const POINT up = ButtonCentre(box1_, Button::Up);
+  MoveTo(up);
+  const DWORD pressed = GetTickCount();
+  MouseButton(up, true);
+  // The first repeat and ten more, from 20 on: far from the top of 0..50.
+  constexpr size_t kSteps = 11;
+  testsupport::PumpUntil([&] { return steps.size() >= kSteps; }, 6000);
+  MouseButton(up, false);
+  Settle(200);
+  ASSERT_GE(steps.size(), kSteps);
+
+  // The press is handled after this clock reading, and the repeat timer set then, so the
+  // first step cannot come sooner than 400 ms after it (less the clock's few ms of grain).
+  const DWORD first = steps[0] - pressed;
+  EXPECT_GE(first, 395u);
+  EXPECT_LE(first, 900u);
+  // The system timer never fires early and delivers no backlog after a busy spell: ten steps
+  // take at least 1000 ms, and a loaded machine only stretches that. A 250 ms beat would take
+  // 2500 ms.
+  const DWORD tenSteps = steps[kSteps - 1] - steps[0];
+  EXPECT_GE(tenSteps, 970u);
+  EXPECT_LE(tenSteps, 2000u);
 }
 
 TEST_F(SpinEdit, AClickStepsAtTheReleaseAndAPointerOffTheButtonPausesTheRepeat) {
