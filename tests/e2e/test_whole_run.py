@@ -88,21 +88,23 @@ class WholeRun(DabrelleTestCase):
         self.assertEqual(desktop.exit_code(timeout=40), 0)
         run = self.run_so_far()
 
+        # The pauses of the GUI thread while the splash was up: from its showing to its hiding.
+        splash_shown = run.messages("WM_SHOWWINDOW", splash)
+        shown = next(m for m in splash_shown if m.args[0])
+        hidden = next(m for m in splash_shown if m.index > shown.index and not m.args[0])
+        pauses = run.calls("KERNEL32.Sleep", start=shown.index, end=hidden.index)
+
         with self.subTest("the splash is up for one pause of four seconds"):
-            splash_shown = run.messages("WM_SHOWWINDOW", splash)
-            shown = next(m for m in splash_shown if m.args[0])
-            hidden = next(m for m in splash_shown if m.index > shown.index and not m.args[0])
-            pauses = run.calls("KERNEL32.Sleep", start=shown.index, end=hidden.index)
             self.assertEqual([p.arg(0) for p in pauses], [SPLASH_MILLISECONDS])
 
         with self.subTest("the title is set once, to Dabrelle, after the splash has gone"):
             titles = [c for c in run.calls("user32.SetWindowTextA") if c.arg(0) == application]
             self.assertEqual([t.string(1) for t in titles], ["Dabrelle"])
-            (pause,) = run.calls("KERNEL32.Sleep", end=titles[0].index)[-1:]
-            self.assertEqual(pause.arg(0), SPLASH_MILLISECONDS, "the title comes after the pause")
+            self.assertTrue(pauses, "the splash had its pause")
+            self.assertGreater(titles[0].index, pauses[-1].end, "the title comes after the pause")
             (splash_gone,) = run.messages("WM_DESTROY", splash)
-            self.assertLess(splash_gone.index, titles[0].index,
-                            "the title comes after the splash has gone")
+            self.assertGreater(titles[0].index, splash_gone.index,
+                               "the title comes after the splash has gone")
 
         with self.subTest("Minimize plays at the start and RestoreUp at the restore, unwaited"):
             sounds = run.sounds()
