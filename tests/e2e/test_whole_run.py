@@ -12,7 +12,7 @@ in which order:
   * at the end the settings are written before the tray entry goes, and the forms go in the
     reverse order of their creation."""
 
-from harness import (TRAY_CALLBACK, DabrelleTestCase, run_standalone, wait_until)
+from harness import TRAY_CALLBACK, DabrelleTestCase, run_standalone, wait_until
 import traces
 
 RUN_CALLS = ";".join([

@@ -325,17 +325,6 @@ class Run:
         that the system sent to some window meanwhile, nor inside another traced call."""
         return [r for r in self.records if r.parent is record and r.kind == "call"]
 
-    def inside(self, record):
-        """Every call and window-procedure call made inside record, however deep."""
-        def within(r):
-            parent = r.parent
-            while parent is not None:
-                if parent is record:
-                    return True
-                parent = parent.parent
-            return False
-        return [r for r in self.records if r.kind != "sound" and within(r)]
-
     def enclosing(self, record, kind, name=None):
         """The innermost call of that kind (and name) that record was made inside, or None."""
         parent = record.parent
@@ -371,14 +360,13 @@ class WatchTick:
 
 
 SPI_GETSCREENSAVEACTIVE = 0x0010
-# What a run needs traced for watch_ticks().
-WATCH_CALLS = "user32.SetWindowTextA;user32.SystemParametersInfoA;user32.DefWindowProcA"
 
 
 def watch_ticks(run, delay_row, main):
     """The complete ticks of the corner watch in the run, the timer being the one whose tick
     set the delay row to "1"; main is the main window, through whose default procedure the
-    screen-saver command goes. Empty until the row has shown "1"."""
+    screen-saver command goes. Empty until the row has shown "1". The run needs
+    user32.SetWindowTextA, user32.SystemParametersInfoA and user32.DefWindowProcA traced."""
     texts = [c for c in run.calls("user32.SetWindowTextA") if c.arg(0) == delay_row]
     first = next((c for c in texts if c.string(1) == "1"), None)
     tick_message = first and run.enclosing(first, "message", "WM_TIMER")
