@@ -689,6 +689,31 @@ class Desktop:
         subprocess.run(["import", "-window", "root", str(path)], env=self.env(), check=True)
         return path
 
+    def launch_as(self, file_name=None, relay=None, channels=None):
+        """Starts the program as launch() does, with two more choices; this is then the copy
+        that exit_code() and running() speak of.
+
+        file_name: None, or another name for the program in its folder, as a user may rename
+        it: the test's copy is copied to that name first, and its settings file follows it.
+        channels: None, or more of Wine's debug channels for the relay trace, for example
+        "+winmm", which names the sound that each PlaySound plays."""
+        path = self.program_dir / file_name if file_name else self.program_path
+        if file_name:
+            shutil.copy2(self.program_path, path)
+        winedebug = "-all"
+        if relay:
+            subprocess.run(["wine", "reg", "add", "HKCU\\Software\\Wine\\Debug", "/v",
+                            "RelayInclude", "/d", relay, "/f"], env=self.env(), check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.trace_path = self.work / "relay.txt"
+            winedebug = "+relay" + ("," + channels if channels else "")
+        output = self._log("relay.txt" if relay else "program.log")
+        self._program = subprocess.Popen(["wine", str(path)], cwd=self.program_dir,
+                                         env=self.env(winedebug), stdin=subprocess.DEVNULL,
+                                         stdout=output, stderr=output)
+        self._programs.append(self._program)
+        return self._program
+
 
 class DabrelleTestCase(unittest.TestCase):
     """Gives each test a desktop of its own, torn down even when the test fails."""
