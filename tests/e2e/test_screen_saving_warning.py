@@ -61,8 +61,8 @@ class ScreenSavingOff(DabrelleTestCase):
         desktop.launch()
         box = desktop.wait_window("#32770", "Dabrelle", timeout=30)
         delay_row = desktop.child(self.driver("find", "TForm1", "Dabrelle"), "Label15")
-        # "4" is the eighth tick in the corner, twice the delay of 2 seconds.
-        wait_until(lambda: not desktop.running() or desktop.text(delay_row) == "4", 40,
+        # "4" is the seventh and eighth tick in the corner, twice the delay of 2 seconds.
+        wait_until(lambda: not desktop.running() or int(desktop.text(delay_row) or 0) >= 4, 40,
                    what="the delay row to count up to 4 behind the box")
         self.assertTrue(desktop.running(), "the program still runs")
         self.assertFalse(desktop.visible_window("Tssaver"), "no blank screen behind the box")
