@@ -1,4 +1,5 @@
-"""At start, Dabrelle warns when screen saving is not enabled and opens the display settings."""
+"""At start, Dabrelle warns when screen saving is not enabled and opens the display settings;
+Utilities > "Control Panel - Desktop Setup" opens them whenever it is chosen."""
 
 import time
 
@@ -98,6 +99,30 @@ class ScreenSavingOn(DabrelleTestCase):
         self.assertEqual(desktop.calls("KERNEL32.WinExec"), [])
         self.assertEqual(desktop.calls("shell32.Control_RunDLLW"), [])
         self.assertEqual(self.driver("wait-process", "rundll32.exe", 0), 0)
+
+
+class DesktopSetupFromTheMenu(DabrelleTestCase):
+    screen_saving = True
+
+    def test_each_choice_of_desktop_setup_opens_the_display_settings_once(self):
+        desktop = self.desktop
+        desktop.launch(relay=APPLET_AND_BOX_CALLS)
+        main = desktop.main_window()
+        desktop.wait_text(desktop.child(main, "Label19"), "Screensaver is Enabled.")
+        self.assertEqual(desktop.calls("KERNEL32.WinExec"), [], "nothing is run before")
+        for choice in (1, 2):
+            desktop.open_menu(main, "alt+u")
+            desktop.choose_menu_item("d")
+            commands = wait_until(lambda: desktop.calls("KERNEL32.WinExec")[choice - 1:], 20,
+                                  what=f"the command of choice {choice}")
+            self.assertIn(DISPLAY_SETTINGS_COMMAND, commands[0])
+            # The command started the control-panel runner, which asked for the display applet.
+            applets = wait_until(lambda: desktop.calls("shell32.Control_RunDLLW")[choice - 1:],
+                                 20, what=f"the applet of choice {choice}")
+            self.assertIn('L"Desk.cpl"', applets[0])
+            time.sleep(1)  # anything more that one choice would run
+            self.assertEqual(len(desktop.calls("KERNEL32.WinExec")), choice, "one command a choice")
+            self.assertEqual(len(desktop.calls("shell32.Control_RunDLLW")), choice)
 
 
 class ScreenSavingOnButNoScreenSaverChosen(DabrelleTestCase):
