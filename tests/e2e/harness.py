@@ -689,6 +689,18 @@ class Desktop:
         subprocess.run(["import", "-window", "root", str(path)], env=self.env(), check=True)
         return path
 
+    def launch_with_debug_channels(self, channels):
+        """Starts Dabrelle.exe as launch() does, with Wine's debug channels on (for example
+        "+menu", which lists every menu item the program inserts: another process cannot read
+        its menus); what Wine writes goes to self.debug_path."""
+        self.debug_path = self.work / "debug.txt"
+        output = self._log(self.debug_path.name)
+        self._program = subprocess.Popen(["wine", str(self.program_path)], cwd=self.program_dir,
+                                         env=self.env(channels), stdin=subprocess.DEVNULL,
+                                         stdout=output, stderr=output)
+        self._programs.append(self._program)
+        return self._program
+
 
 class DabrelleTestCase(unittest.TestCase):
     """Gives each test a desktop of its own, torn down even when the test fails."""
