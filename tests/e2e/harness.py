@@ -215,6 +215,7 @@ class Desktop:
         self._logs = []
         self.driver = None
         self.trace_path = None
+        self.debug_path = None
 
     # --- setting up and tearing down -------------------------------------------------------
 
@@ -338,7 +339,7 @@ class Desktop:
 
     # --- the program -----------------------------------------------------------------------
 
-    def launch(self, relay=None, show=None):
+    def launch(self, relay=None, show=None, file_name=None, channels=None):
         """Starts Dabrelle.exe from its own folder; this is the copy that exit_code() and
         running() speak of.
 
@@ -347,35 +348,48 @@ class Desktop:
         written to self.trace_path.
         show: None, or the show state the program is started with (SW_SHOWMINNOACTIVE...),
         as a shortcut set to run minimized or maximized passes it.
+        file_name: None, or another name for the program in its folder, as a user may rename
+        it: the test's copy is copied to that name first, and its settings file follows it.
+        channels: None, or more of Wine's debug channels, for example "+winmm" (it names the
+        sound each PlaySound plays) or "+menu" (it lists every menu item the program inserts,
+        since another process cannot read its menus). What they print goes into the relay
+        trace, or without one into self.debug_path.
         """
-        self._program = self.start_copy(relay=relay, show=show)
+        self._program = self.start_copy(relay=relay, show=show, file_name=file_name,
+                                        channels=channels)
         if relay:
             self.trace_path = self.work / "relay.txt"
+        elif channels:
+            self.debug_path = self.work / "debug.txt"
         return self._program
 
-    def start_copy(self, relay=None, log_name=None, show=None):
+    def start_copy(self, relay=None, log_name=None, show=None, file_name=None, channels=None):
         """Starts one more copy of Dabrelle.exe from the same folder, as a user starting it
         again would; returns its process. Its output (or relay trace) goes to log_name in the
-        work folder: by default relay.txt or program.log for the first copy, and
-        copy-N.log for the next ones."""
+        work folder: by default relay.txt, debug.txt or program.log for the first copy, and
+        copy-N.log for the next ones. The other arguments are launch()'s."""
         number = len(self._programs)
+        path = self.program_path
+        if file_name:
+            path = self.program_dir / file_name
+            shutil.copy2(self.program_path, path)
         if relay:
             subprocess.run(["wine", "reg", "add", "HKCU\\Software\\Wine\\Debug", "/v",
                             "RelayInclude", "/d", relay, "/f"], env=self.env(), check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if log_name is None:
-            log_name = ("relay.txt" if relay else "program.log") if number == 0 \
-                else f"copy-{number + 1}.log"
+            first = "relay.txt" if relay else "debug.txt" if channels else "program.log"
+            log_name = first if number == 0 else f"copy-{number + 1}.log"
         output = self._log(log_name)
-        command = ["wine", str(self.program_path)]
+        command = ["wine", str(path)]
         if show is not None:
             # The launcher waits for the program and ends with its exit code.
             launcher = self.work / "launcher.exe"
             if not launcher.exists():
                 shutil.copy2(LAUNCHER, launcher)
-            command = ["wine", str(launcher), str(show), "C:\\dabrelle\\Dabrelle.exe"]
-        program = subprocess.Popen(command, cwd=self.program_dir,
-                                   env=self.env("+relay" if relay else "-all"),
+            command = ["wine", str(launcher), str(show), "C:\\dabrelle\\" + path.name]
+        winedebug = ",".join(c for c in ("+relay" if relay else "", channels or "") if c)
+        program = subprocess.Popen(command, cwd=self.program_dir, env=self.env(winedebug or "-all"),
                                    stdin=subprocess.DEVNULL, stdout=output, stderr=output)
         self._programs.append(program)
         return program
@@ -688,31 +702,6 @@ class Desktop:
         path = PICTURES_DIR / f"{name}.png"
         subprocess.run(["import", "-window", "root", str(path)], env=self.env(), check=True)
         return path
-
-    def launch_as(self, file_name=None, relay=None, channels=None):
-        """Starts the program as launch() does, with two more choices; this is then the copy
-        that exit_code() and running() speak of.
-
-        file_name: None, or another name for the program in its folder, as a user may rename
-        it: the test's copy is copied to that name first, and its settings file follows it.
-        channels: None, or more of Wine's debug channels for the relay trace, for example
-        "+winmm", which names the sound that each PlaySound plays."""
-        path = self.program_dir / file_name if file_name else self.program_path
-        if file_name:
-            shutil.copy2(self.program_path, path)
-        winedebug = "-all"
-        if relay:
-            subprocess.run(["wine", "reg", "add", "HKCU\\Software\\Wine\\Debug", "/v",
-                            "RelayInclude", "/d", relay, "/f"], env=self.env(), check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.trace_path = self.work / "relay.txt"
-            winedebug = "+relay" + ("," + channels if channels else "")
-        output = self._log("relay.txt" if relay else "program.log")
-        self._program = subprocess.Popen(["wine", str(path)], cwd=self.program_dir,
-                                         env=self.env(winedebug), stdin=subprocess.DEVNULL,
-                                         stdout=output, stderr=output)
-        self._programs.append(self._program)
-        return self._program
 
 
 class DabrelleTestCase(unittest.TestCase):

@@ -13,7 +13,7 @@ class RenamedProgram(DabrelleTestCase):
 
     def test_the_taskbar_button_says_my_during_the_splash_then_dabrelle(self):
         desktop = self.desktop
-        desktop.launch_as(FILE_NAME)
+        desktop.launch(file_name=FILE_NAME)
         desktop.wait_window("TSplash", "Morrowfield", timeout=30)
         application = self.driver("find", "TApplication")
         self.assertTrue(application, "the application window is there with the splash")

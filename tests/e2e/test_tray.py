@@ -187,6 +187,18 @@ class TrayMenuCommands(TrayTestCase):
         self.assertFalse(desktop.visible_window("Tssaver"), "no blank screen")
         self.assertEqual(self.main_window_shown(), (False, False), "the window stays hidden")
 
+    def test_restore_main_form_chosen_with_the_right_button_shows_the_main_window(self):
+        desktop = self.desktop
+        icon = self.after_splash()
+        menu = self.open_tray_menu(icon)
+        items = self.menu_picture(menu, "tray-menu-before-a-right-click")
+        left, _, right, _ = desktop.rect(menu)
+        restore = items[RESTORE_MAIN_FORM]
+        desktop.click((left + right) // 2, (restore.top + restore.bottom) // 2, button=3)
+        wait_until(lambda: self.main_window_shown() == (True, True), 20,
+                   what="the main window to show after a right click on Restore Main Form")
+        desktop.wait_window_gone("#32768", timeout=10)
+
     def test_exit_ends_the_program_with_exit_code_0_and_the_icon_goes(self):
         desktop = self.desktop
         icon = self.after_splash(relay="shell32.Shell_NotifyIconA")

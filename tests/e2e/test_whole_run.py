@@ -42,7 +42,7 @@ class WholeRun(DabrelleTestCase):
 
     def test_start_click_restore_corner_and_exit_ask_windows_for_each_thing_in_its_order(self):
         desktop = self.desktop
-        desktop.launch_as(relay=RUN_CALLS, channels="+winmm")
+        desktop.launch(relay=RUN_CALLS, channels="+winmm")
         splash = desktop.wait_window("TSplash", "Morrowfield", timeout=30)
         application = self.driver("find", "TApplication")
         self.assertTrue(application, "the application window is there with the splash")
