@@ -1,7 +1,5 @@
 #include "app/Main.h"
 
-#include <cstdio>
-
 #include "app/CornerWatch.h"
 #include "app/SystemRoutines.h"
 #include "app/saver/saver.h"
@@ -23,6 +21,7 @@
 #include "gui/StrToInt.h"
 #include "gui/SysUtils.h"
 #include "gui/Timer.h"
+#include "resources/ResourceNames.h"
 
 POINT PointerPosition{0, 0};
 int32_t CornerSensitivity = 0;
@@ -41,12 +40,6 @@ constexpr const char* kSection = "General";
 constexpr const char* kNoScreenSaverWarning =
     "You have not selected a default screensaver.\r\n\r\n"
     "You must select a screen saver so that Dabrelle can activate it when required.";
-
-std::string FormatInt(int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  return text;
-}
 
 }  // namespace
 
@@ -123,7 +116,7 @@ TForm1::TForm1(gui::Component* owner) : gui::TForm(owner, "TForm1") {
   Publish("FormDestroy", [this](gui::Component* s) { FormDestroy(s); });
   Publish("StartScreenSaver1Click", [this](gui::Component* s) { StartScreenSaver1Click(s); });
 
-  LoadLayout("TFORM1");
+  LoadLayout(RES_LAYOUT_MAIN_WINDOW);
 }
 
 TForm1::~TForm1() {
@@ -140,8 +133,8 @@ void TForm1::FormCreate(gui::Component*) {
 
   SetWindowLongA(Handle(), GWL_STYLE, GetWindowLongA(Handle(), GWL_STYLE) & ~WS_MAXIMIZEBOX);
   GetCursorPos(&PointerPosition);
-  Label1->SetCaption(FormatInt(gui::TScreen::Width()));
-  Label2->SetCaption(FormatInt(gui::TScreen::Height()));
+  Label1->SetCaption(gui::IntToStr(gui::TScreen::Width()));
+  Label2->SetCaption(gui::IntToStr(gui::TScreen::Height()));
   CornerSensitivity = rmSpinEdit1->Value();
   SaverDelaySeconds = rmSpinEdit2->Value();
   CornerDwellSeconds = 0.0L;

@@ -2,7 +2,7 @@
 
 #include "gui/StrToInt.h"
 
-namespace spin {
+namespace components {
 
 int32_t Clamp(int64_t v, int32_t minValue, int32_t maxValue) {
   if (v < minValue) return minValue;
@@ -34,4 +34,4 @@ bool RefusesTypedCharacter(uint32_t code) {
   return code >= 32 || code == 8 || code == 13;
 }
 
-}  // namespace spin
+}  // namespace components

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace spin {
+namespace components {
 
 // minValue when v is below it, else maxValue when v is above it, else v. The lower bound is
 // tested first, which decides the result should the range ever be inverted.
@@ -32,4 +32,4 @@ bool InRange(int64_t v, int32_t minValue, int32_t maxValue);
 // and Enter. The other control characters (copy, undo and the like) reach the edit field.
 bool RefusesTypedCharacter(uint32_t code);
 
-}  // namespace spin
+}  // namespace components

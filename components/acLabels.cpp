@@ -115,8 +115,8 @@ bool TacURLLabel::ReadProperty(const std::string& key, const gui::LayoutValue& v
   return true;
 }
 
-gui::FontSpec TacURLLabel::TextFont() const {
-  gui::FontSpec font = pressed_ ? clickFont_ : hovering_ ? hoverFont_ : Font();
+gui::FontDescription TacURLLabel::TextFont() const {
+  gui::FontDescription font = pressed_ ? clickFont_ : hovering_ ? hoverFont_ : Font();
   if (pressed_ || hovering_) {
     // The hover and click looks change colour and style, not the face or size.
     font.name = Font().name;

@@ -18,11 +18,11 @@ class TacURLLabel : public gui::TLabel {
   void Click();
 
  protected:
-  gui::FontSpec TextFont() const override;
+  gui::FontDescription TextFont() const override;
 
  private:
   std::string url_;
-  gui::FontSpec hoverFont_, clickFont_;
+  gui::FontDescription hoverFont_, clickFont_;
   bool hovering_ = false, pressed_ = false;
 };
 

@@ -79,7 +79,7 @@ LRESULT TrmSpinEditField::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (OnKeyDown(wp)) return 0;
       break;
     case WM_CHAR:
-      if (spin::RefusesTypedCharacter(static_cast<uint32_t>(wp))) {
+      if (RefusesTypedCharacter(static_cast<uint32_t>(wp))) {
         TrmSpinEdit::RefusalBeep(0);
         return 0;
       }
@@ -186,11 +186,12 @@ std::string TrmSpinEdit::Text() const {
 }
 
 int32_t TrmSpinEdit::Value() const {
-  return spin::ValueFromText(Text(), minValue_);
+  return ValueFromText(Text(), minValue_);
 }
 
 void TrmSpinEdit::SetEnabledFlags(int64_t value) {
-  const bool up = spin::UpEnabled(value, maxValue_), down = spin::DownEnabled(value, minValue_);
+  const bool up = components::UpEnabled(value, maxValue_);
+  const bool down = components::DownEnabled(value, minValue_);
   if (up == upEnabled_ && down == downEnabled_) return;
   upEnabled_ = up;
   downEnabled_ = down;
@@ -199,7 +200,7 @@ void TrmSpinEdit::SetEnabledFlags(int64_t value) {
 
 void TrmSpinEdit::SetValue(int64_t value) {
   SetEnabledFlags(value);
-  std::string text = spin::TextForValue(value, minValue_, maxValue_);
+  std::string text = TextForValue(value, minValue_, maxValue_);
   if (text == Text()) return;
   if (field_->Handle()) {
     SetWindowTextA(field_->Handle(), text.c_str());  // EN_CHANGE fires OnChange
@@ -241,7 +242,7 @@ void TrmSpinEdit::FieldLostFocus(HWND next) {
   if (!next || next == window || GetAncestor(next, GA_ROOT) != window) return;
   const int32_t value = Value();
   SetEnabledFlags(value);
-  if (!spin::InRange(value, minValue_, maxValue_)) SetValue(value);
+  if (!InRange(value, minValue_, maxValue_)) SetValue(value);
 }
 
 // ---- the arrow buttons ----

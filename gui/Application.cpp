@@ -6,6 +6,7 @@
 
 #include "gui/ErrorText.h"
 #include "gui/Form.h"
+#include "resources/ResourceNames.h"
 
 namespace gui {
 
@@ -26,7 +27,7 @@ TApplication::TApplication() : previous_(Application) {
   title_ = InitialApplicationTitle(ModulePath());
   WindowClass windowClass;
   windowClass.name = "TApplication";
-  windowClass.icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+  windowClass.icon = LoadIconA(GetModuleHandleA(nullptr), RES_MAIN_ICON);
   // A zero-sized window in the middle of the screen: never seen itself, but it owns the
   // forms and its taskbar button stands for the program.
   WindowPlacement placement;

@@ -42,12 +42,12 @@ void TControl::SetVisible(bool visible) {
   Invalidate();
 }
 
-const FontSpec& TControl::Font() const {
+const FontDescription& TControl::Font() const {
   if (parentFont_ && parent_) return parent_->Font();
   return font_;
 }
 
-void TControl::SetFont(const FontSpec& font) {
+void TControl::SetFont(const FontDescription& font) {
   font_ = font;
   parentFont_ = false;
   FontChanged();

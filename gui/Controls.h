@@ -34,8 +34,8 @@ class TControl : public Component {
   bool Visible() const { return visible_; }
   virtual void SetVisible(bool visible);
 
-  const FontSpec& Font() const;
-  void SetFont(const FontSpec& font);
+  const FontDescription& Font() const;
+  void SetFont(const FontDescription& font);
   TColor Color() const;
   void SetColor(TColor color);
   // Whether the pointer over the control is the hand.
@@ -53,7 +53,7 @@ class TControl : public Component {
   TWinControl* parent_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true;
-  FontSpec font_;
+  FontDescription font_;
   bool parentFont_ = true;
   TColor color_ = clBtnFace;
   bool parentColor_ = true;

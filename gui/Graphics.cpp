@@ -24,7 +24,7 @@ TColor ReadColor(const LayoutValue& value) {
   return AsEnum(value, kNames);
 }
 
-bool ReadFontProperty(FontSpec& font, const std::string& key, const LayoutValue& value) {
+bool ReadFontProperty(FontDescription& font, const std::string& key, const LayoutValue& value) {
   if (key == "Font.Name") {
     font.name = AsText(value);
   } else if (key == "Font.Height") {
@@ -51,7 +51,7 @@ bool ReadFontProperty(FontSpec& font, const std::string& key, const LayoutValue&
   return true;
 }
 
-HFONT FontCache::Get(const FontSpec& spec) {
+HFONT FontCache::Get(const FontDescription& spec) {
   if (!font_.Get() || spec != spec_) {
     spec_ = spec;
     font_.Reset(CreateFontA(spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, spec.italic,

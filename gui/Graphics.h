@@ -26,29 +26,29 @@ constexpr TColor clBtnHighlight = kSystemColor | COLOR_BTNHIGHLIGHT;
 COLORREF ColorToRGB(TColor color);
 TColor ReadColor(const LayoutValue& value);
 
-struct FontSpec {
+struct FontDescription {
   std::string name = "MS Sans Serif";
   int height = -11;  // negative: the character height in pixels
   TColor color = clWindowText;
   bool bold = false, italic = false, underline = false;
   int charset = DEFAULT_CHARSET;
-  bool operator==(const FontSpec& o) const {
+  bool operator==(const FontDescription& o) const {
     return name == o.name && height == o.height && color == o.color && bold == o.bold &&
            italic == o.italic && underline == o.underline && charset == o.charset;
   }
-  bool operator!=(const FontSpec& o) const { return !(*this == o); }
+  bool operator!=(const FontDescription& o) const { return !(*this == o); }
 };
 
 // Reads "Font.Name", "Font.Height" and the like; false when key is no font setting.
-bool ReadFontProperty(FontSpec& font, const std::string& key, const LayoutValue& value);
+bool ReadFontProperty(FontDescription& font, const std::string& key, const LayoutValue& value);
 
 // The font of one control, made anew only when its description changes.
 class FontCache {
  public:
-  HFONT Get(const FontSpec& spec);
+  HFONT Get(const FontDescription& spec);
 
  private:
-  FontSpec spec_;
+  FontDescription spec_;
   GdiObject<HFONT> font_;
 };
 

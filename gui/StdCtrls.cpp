@@ -133,7 +133,7 @@ void TLabel::PaintLabel(HDC dc) {
     GdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(Color())));
     FillRect(dc, &client, brush.Get());
   }
-  const FontSpec font = TextFont();
+  const FontDescription font = TextFont();
   {
     SelectedObject selected(dc, fontCache_.Get(font));
     SetBkMode(dc, TRANSPARENT);

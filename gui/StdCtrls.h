@@ -30,7 +30,7 @@ class TLabel : public TWinControl {
   void AdjustBounds();
   void PaintLabel(HDC dc);
   // Colour of the text; web-address labels change it with the pointer.
-  virtual FontSpec TextFont() const { return Font(); }
+  virtual FontDescription TextFont() const { return Font(); }
 
   std::string caption_;
   TAlignment alignment_ = TAlignment::LeftJustify;

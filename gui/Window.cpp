@@ -96,6 +96,9 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT Window::DefaultHandling(UINT msg, WPARAM wp, LPARAM lp) {
+  // The system's default procedure is called as a function, not as a window procedure: that
+  // is what it is, and Wine's trace of window procedures then shows each message once.
+  if (next_ == &DefWindowProcA) return DefWindowProcA(hwnd_, msg, wp, lp);
   return CallWindowProcA(next_, hwnd_, msg, wp, lp);
 }
 
@@ -121,6 +124,7 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (next != &DefWindowProcA) SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
     self->hwnd_ = nullptr;
     self->next_ = &DefWindowProcA;
+    if (next == &DefWindowProcA) return DefWindowProcA(hwnd, msg, wp, lp);
     return CallWindowProcA(next, hwnd, msg, wp, lp);
   }
   try {

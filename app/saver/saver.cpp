@@ -4,6 +4,7 @@
 #include "components/acFormHook.h"
 #include "components/acGraphics.h"
 #include "gui/Timer.h"
+#include "resources/ResourceNames.h"
 
 Tssaver* ssaver = nullptr;
 POINT RecordedPointerPosition{0, 0};
@@ -19,7 +20,7 @@ Tssaver::Tssaver(gui::Component* owner) : gui::TForm(owner, "Tssaver") {
   Publish("Timer1Timer", [this](gui::Component* s) { Timer1Timer(s); });
   PublishClose("FormClose",
                [this](gui::Component* s, gui::TCloseAction& a) { FormClose(s, a); });
-  LoadLayout("TSSAVER");
+  LoadLayout(RES_LAYOUT_BLANK_SCREEN);
 }
 
 Tssaver::~Tssaver() {

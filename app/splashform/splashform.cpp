@@ -1,6 +1,7 @@
 #include "app/splashform/splashform.h"
 
 #include "gui/StdCtrls.h"
+#include "resources/ResourceNames.h"
 
 TSplash* Splash = nullptr;
 
@@ -17,7 +18,7 @@ TSplash::TSplash(gui::Component* owner) : gui::TForm(owner, "TSplash") {
   Publish("FormShow", [this](gui::Component* s) { FormShow(s); });
   Publish("FormActivate", [this](gui::Component* s) { FormActivate(s); });
   Publish("Label2Click", [this](gui::Component* s) { Label2Click(s); });
-  LoadLayout("TSPLASH");
+  LoadLayout(RES_LAYOUT_SPLASH);
 }
 
 TSplash::~TSplash() {

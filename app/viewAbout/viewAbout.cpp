@@ -3,6 +3,7 @@
 #include "components/acLabels.h"
 #include "gui/ActnList.h"
 #include "gui/StdCtrls.h"
+#include "resources/ResourceNames.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -18,7 +19,7 @@ TAboutBox::TAboutBox(gui::Component* owner) : gui::TForm(owner, "TAboutBox") {
   Field("Label1", Label1);
   Field("acURLLabel1", acURLLabel1);
   Publish("TESTURLClick", [this](gui::Component* s) { TESTURLClick(s); });
-  LoadLayout("TABOUTBOX");
+  LoadLayout(RES_LAYOUT_ABOUT_BOX);
 }
 
 TAboutBox::~TAboutBox() {

@@ -15,6 +15,7 @@
 #include "components/Registration.h"
 #include "gui/Application.h"
 #include "tests/win32/ProgramEnvironment.h"
+#include "tests/win32/Seam.h"
 
 namespace {
 
@@ -154,7 +155,8 @@ int RunBenchmark() {
   GetCursorPos(&p);
   SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr,
                         SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
-  ScreenSaverCommandTarget = &IgnoreCommand;
+  testsupport::Replacement<decltype(ScreenSaverCommandTarget)> seam(ScreenSaverCommandTarget,
+                                                                    &IgnoreCommand);
   gui::Application->CreateForm(Form1);
   gui::Application->CreateForm(ssaver);
 

@@ -17,12 +17,14 @@ class RenamedProgram(DabrelleTestCase):
         desktop.wait_window("TSplash", "Morrowfield", timeout=30)
         application = self.driver("find", "TApplication")
         self.assertTrue(application, "the application window is there with the splash")
+        # The application window is shown just after the splash, for its taskbar button.
+        wait_until(lambda: self.driver("visible", application), 5,
+                   what="the application window (the taskbar button) to show")
         # Read from outside without a message to the program, which sleeps with the splash up.
         caption = self.driver("caption", application)
         self.assertTrue(desktop.visible_window("TSplash", "Morrowfield"),
                         "the caption was read while the splash was up")
         self.assertEqual(caption, INITIAL_TITLE)
-        self.assertTrue(self.driver("visible", application), "with its taskbar button")
 
         desktop.wait_window_gone("TSplash", timeout=20)
         wait_until(lambda: self.driver("caption", application) == "Dabrelle", 20,

@@ -53,9 +53,9 @@ TEST(SpinEditRules, AWriteShowsTheClampedValueAndSetsTheArrowsFromTheWrittenOne)
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.written << " into " << c.minValue << ".." << c.maxValue);
-    EXPECT_EQ(spin::TextForValue(c.written, c.minValue, c.maxValue), c.text);
-    EXPECT_EQ(spin::UpEnabled(c.written, c.maxValue), c.upEnabled);
-    EXPECT_EQ(spin::DownEnabled(c.written, c.minValue), c.downEnabled);
+    EXPECT_EQ(components::TextForValue(c.written, c.minValue, c.maxValue), c.text);
+    EXPECT_EQ(components::UpEnabled(c.written, c.maxValue), c.upEnabled);
+    EXPECT_EQ(components::DownEnabled(c.written, c.minValue), c.downEnabled);
   }
 }
 
@@ -73,14 +73,14 @@ TEST(SpinEditRules, TheTextReadsAsAnIntegerOrAsTheMinimum) {
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(spin::ValueFromText(c.text, c.minValue), c.value);
+    EXPECT_EQ(components::ValueFromText(c.text, c.minValue), c.value);
   }
 }
 
 TEST(SpinEditRules, AWrittenTextReadsBackAsTheClampedValue) {
   for (int64_t v = -3; v <= 60; ++v) {
-    const std::string text = spin::TextForValue(v, 0, 50);
-    EXPECT_EQ(spin::ValueFromText(text, 0), spin::Clamp(v, 0, 50)) << v;
+    const std::string text = components::TextForValue(v, 0, 50);
+    EXPECT_EQ(components::ValueFromText(text, 0), components::Clamp(v, 0, 50)) << v;
   }
 }
 

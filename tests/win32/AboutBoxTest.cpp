@@ -307,7 +307,9 @@ TEST_F(AboutBoxTest, EscLeavesTheBoxOpen) {
 }
 
 TEST_F(AboutBoxTest, WhileUpTheProgramsOtherWindowsAreDisabled) {
-  testsupport::CreateMainWindow();
+  testsupport::RemoveSettingsFile();
+    testsupport::SetScreenSaving(true);
+    testsupport::MakeMainWindow();
   ASSERT_NE(nullptr, Form1);
   Form1->Show();
   const HWND main = Form1->Handle();
@@ -333,7 +335,7 @@ TEST_F(AboutBoxTest, WhileUpTheProgramsOtherWindowsAreDisabled) {
   DestroyWindow(other);
   DestroyWindow(disabledBefore);
   testsupport::FreeForm(Form1);
-  DeleteFileA(SettingsFileName().c_str());
+  testsupport::RemoveSettingsFile();
 
   EXPECT_EQ(gui::mrOk, result);
   EXPECT_FALSE(during.main);

@@ -34,13 +34,12 @@ LRESULT WINAPI RecordCommand(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 class CornerWatch : public testing::Test {
  protected:
   void SetUp() override {
-    DeleteFileA(SettingsFileName().c_str());
+    testsupport::RemoveSettingsFile();
     testsupport::SetScreenSaving(true);
     testsupport::MovePointer(500, 400);
     g_commands.clear();
-    ScreenSaverCommandTarget = &RecordCommand;
     FallbackSaverShown = false;
-    gui::Application->CreateForm(Form1);
+    testsupport::MakeMainWindow();
     gui::Application->CreateForm(ssaver);
     ASSERT_TRUE(Form1 && ssaver);
     // The stored layout's settings; the settings file is read only at activation.
@@ -56,11 +55,10 @@ class CornerWatch : public testing::Test {
   void TearDown() override {
     testsupport::FreeForm(ssaver);
     testsupport::FreeForm(Form1);
-    ScreenSaverCommandTarget = &DefWindowProcA;
     testsupport::SetScreenSaving(true);
     testsupport::MovePointer(500, 400);
     FallbackSaverShown = false;
-    DeleteFileA(SettingsFileName().c_str());
+    testsupport::RemoveSettingsFile();
   }
 
   static void Tick() { Form1->Timer1Timer(nullptr); }
@@ -74,6 +72,8 @@ class CornerWatch : public testing::Test {
   }
 
   int showings_ = 0;
+  testsupport::Replacement<decltype(ScreenSaverCommandTarget)> seam_{ScreenSaverCommandTarget,
+                                                                     &RecordCommand};
 };
 
 TEST_F(CornerWatch, PassesTheScreenSaverCommandFromTheFourthTickInsideAndOnEveryTickAfter) {

@@ -24,13 +24,6 @@ LRESULT WINAPI CountCommand(HWND, UINT msg, WPARAM wp, LPARAM) {
   return 0;
 }
 
-void RemoveSettings() {
-  const std::string name = SettingsFileName();
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, name.c_str());
-  DeleteFileA(name.c_str());
-  RemoveDirectoryA(name.c_str());
-}
-
 HWND ErrorBox() {
   HWND box = FindWindowA("#32770", "Dabrelle");
   return box && IsWindowVisible(box) ? box : nullptr;
@@ -44,7 +37,7 @@ bool BlankScreenVisible() {
 TEST(EndOfRun, TicksInsideTheErrorBoxOfAFailedWriteAtExitActOnNoForm) {
   for (const bool screenSaving : {true, false}) {
     SCOPED_TRACE(screenSaving ? "screen saving on" : "screen saving off");
-    RemoveSettings();
+    testsupport::RemoveSettingsFile();
     testsupport::SetScreenSaving(true);
     testsupport::MovePointer(500, 400);
     g_screenSaverCommands = 0;
@@ -54,7 +47,7 @@ TEST(EndOfRun, TicksInsideTheErrorBoxOfAFailedWriteAtExitActOnNoForm) {
       // An application object of this run's own: its closing step leaves it terminated.
       gui::TApplication application;
       application.SetTitle("Dabrelle");
-      application.CreateForm(Form1);
+      testsupport::MakeMainWindow();
       application.CreateForm(AboutBox);
       application.CreateForm(Splash);
       application.CreateForm(ssaver);
@@ -64,7 +57,7 @@ TEST(EndOfRun, TicksInsideTheErrorBoxOfAFailedWriteAtExitActOnNoForm) {
       Form1->Show();
       ASSERT_TRUE(testsupport::PumpUntil(
           [] { return gui::Application->FocusedForm() == Form1; }, 3000));
-      RemoveSettings();
+      testsupport::RemoveSettingsFile();
       ASSERT_TRUE(CreateDirectoryA(SettingsFileName().c_str(), nullptr));
       testsupport::SetScreenSaving(screenSaving);
       testsupport::MovePointer(0, 0);
@@ -102,7 +95,7 @@ TEST(EndOfRun, TicksInsideTheErrorBoxOfAFailedWriteAtExitActOnNoForm) {
     }
     testsupport::SetScreenSaving(true);
     testsupport::MovePointer(500, 400);
-    RemoveSettings();
+    testsupport::RemoveSettingsFile();
   }
 }
 

@@ -23,6 +23,7 @@
 #include "gui/Application.h"
 #include "gui/Form.h"
 #include "gui/Timer.h"
+#include "tests/win32/Seam.h"
 
 namespace testsupport {
 
@@ -154,28 +155,22 @@ void FreeForm(T*& form) {
   form = nullptr;
 }
 
-// Puts a stand-in into one of the function pointers through which the program reaches the
-// system (a seam), for as long as it lives.
-template <typename F>
-class Replacement {
- public:
-  Replacement(F& slot, F standIn) : slot_(slot), previous_(slot) { slot_ = standIn; }
-  ~Replacement() { slot_ = previous_; }
-  Replacement(const Replacement&) = delete;
-  Replacement& operator=(const Replacement&) = delete;
+// Removes the settings file beside the tests, or a folder made in its place. The system may
+// keep the file cached: it is asked to write it out and let go of it first.
+inline void RemoveSettingsFile() {
+  const std::string name = SettingsFileName();
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, name.c_str());
+  DeleteFileA(name.c_str());
+  RemoveDirectoryA(name.c_str());
+}
 
- private:
-  F& slot_;
-  F previous_;
-};
-
-// Makes the main window as the program does, with no settings file beside the tests (its
-// first activation reads or creates one) and screen saving on (off, its creation would show
-// the warning box and wait for it to be dismissed).
-inline void CreateMainWindow() {
-  DeleteFileA(SettingsFileName().c_str());
-  SetScreenSaving(true);
+// The main window as the program makes it: through the current application object's form
+// creation, into Form1. The tests make it only this way, each after setting up the settings
+// file and screen saving as it needs them (with screen saving off its creation shows the
+// warning box), and free it with FreeForm(Form1), as the closing step does.
+inline void MakeMainWindow() {
   gui::Application->CreateForm(Form1);
+  if (!Form1) ADD_FAILURE() << "the main window was not made";
 }
 
 // Steps run from a timer every few milliseconds, so that they act inside whatever modal

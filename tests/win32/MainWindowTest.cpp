@@ -19,12 +19,14 @@ namespace {
 class MainWindow : public testing::Test {
  protected:
   void SetUp() override {
-    testsupport::CreateMainWindow();
+    testsupport::RemoveSettingsFile();
+    testsupport::SetScreenSaving(true);
+    testsupport::MakeMainWindow();
     ASSERT_NE(nullptr, Form1);
   }
   void TearDown() override {
     testsupport::FreeForm(Form1);
-    DeleteFileA(SettingsFileName().c_str());
+    testsupport::RemoveSettingsFile();
   }
 
   static SIZE OuterSize(HWND hwnd) {

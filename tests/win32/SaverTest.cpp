@@ -21,13 +21,13 @@ using testsupport::TimerScript;
 class Saver : public testing::Test {
  protected:
   void SetUp() override {
-    DeleteFileA(SettingsFileName().c_str());
+    testsupport::RemoveSettingsFile();
     testsupport::SetScreenSaving(true);
     testsupport::MovePointer(400, 300);
     FallbackSaverShown = false;
     // As in the program, the main window is the application's main form and the blank
     // screen one of its other forms (closing the main form would end the program).
-    gui::Application->CreateForm(Form1);
+    testsupport::MakeMainWindow();
     gui::Application->CreateForm(ssaver);
     ASSERT_NE(nullptr, ssaver);
     hwnd_ = ssaver->Handle();
@@ -36,7 +36,7 @@ class Saver : public testing::Test {
     testsupport::FreeForm(ssaver);
     testsupport::FreeForm(Form1);
     FallbackSaverShown = false;
-    DeleteFileA(SettingsFileName().c_str());
+    testsupport::RemoveSettingsFile();
   }
 
   // Shows the screen modally, as the corner watch does, while the steps run.

@@ -52,29 +52,21 @@ void WriteEntries(const std::string& file, const char* section, const Entries& e
   }
 }
 
-void RemoveSettings() {
-  const std::string name = SettingsFileName();
-  // The system may keep the file cached: have it written out and let go first.
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, name.c_str());
-  DeleteFileA(name.c_str());
-  RemoveDirectoryA(name.c_str());
-}
-
 class Settings : public testing::Test {
  protected:
   void SetUp() override {
-    RemoveSettings();
+    testsupport::RemoveSettingsFile();
     testsupport::SetScreenSaving(true);
   }
   void TearDown() override {
     testsupport::FreeForm(Form1);
-    RemoveSettings();
+    testsupport::RemoveSettingsFile();
   }
 
   // A main window as the program makes it, its boxes' change events counted on their way
   // to the program's handlers.
   void MakeMainWindow() {
-    gui::Application->CreateForm(Form1);
+    testsupport::MakeMainWindow();
     ASSERT_NE(nullptr, Form1);
     changes1_ = changes2_ = 0;
     CountChanges(Form1->rmSpinEdit1, changes1_);
@@ -160,7 +152,7 @@ TEST_F(Settings, WritesGoStraightToTheFileAndAFailedWriteNamesIt) {
   EXPECT_EQ("6", ProfileString(file, "General", "Delay"));
   EXPECT_EQ("yes", ProfileString(file, "Other", "Kept"));
 
-  RemoveSettings();
+  testsupport::RemoveSettingsFile();
   ASSERT_TRUE(CreateDirectoryA(file.c_str(), nullptr));
   gui::TIniFile ini(file);
   try {
@@ -266,7 +258,7 @@ TEST_F(Settings, FirstFocusReadsTheFileIntoTheBoxesAndTheEndWritesTheBoxesBack) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RemoveSettings();
+    testsupport::RemoveSettingsFile();
     if (c.fileExists) WriteEntries(file, c.section, c.entries);
     MakeMainWindow();
     FallbackSaverShown = true;

@@ -27,6 +27,7 @@
 #include "gui/FileNames.h"
 #include "gui/Menus.h"
 #include "gui/SysUtils.h"
+#include "FormTestSupport.h"
 
 using components::TacShortcut;
 using components::TacShortcutRunAs;
@@ -533,14 +534,6 @@ std::vector<std::string> AnswerMessagesDuring(const std::function<void()>& actio
   return messages;
 }
 
-struct MainWindowDeleter {
-  void operator()(TForm1* form) const {
-    form->BeforeDestruction();
-    delete form;
-  }
-};
-using MainWindow = std::unique_ptr<TForm1, MainWindowDeleter>;
-
 class StartupShortcut : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -565,21 +558,22 @@ class StartupShortcut : public testing::Test {
     startup_.SetFolder(folder_);
   }
   void TearDown() override {
-    window_.reset();
+    CloseMainWindow();
     RemoveFile(link_);
   }
 
+  static void CloseMainWindow() { testsupport::FreeForm(Form1); }
   void OpenMainWindow() {
     std::vector<std::string> messages =
-        AnswerMessagesDuring([this] { window_ = MainWindow(new TForm1(nullptr)); });
+        AnswerMessagesDuring([] { testsupport::MakeMainWindow(); });
     EXPECT_TRUE(messages.empty()) << messages.front();
   }
-  bool Marked() const { return window_->StartAutomaticallywithWindows1->Checked(); }
+  bool Marked() const { return Form1->StartAutomaticallywithWindows1->Checked(); }
   // What the user sees when choosing Utilities > "Start Automatically with Windows".
   std::vector<std::string> ChooseTheItem() {
     return AnswerMessagesDuring([this] {
-      SendMessageA(window_->Handle(), WM_COMMAND,
-                   MAKEWPARAM(window_->StartAutomaticallywithWindows1->Command(), 0), 0);
+      SendMessageA(Form1->Handle(), WM_COMMAND,
+                   MAKEWPARAM(Form1->StartAutomaticallywithWindows1->Command(), 0), 0);
     });
   }
 
@@ -587,7 +581,6 @@ class StartupShortcut : public testing::Test {
   const std::string folder_ = ExeFolder() + "ShortcutStartup";
   const std::string link_ = folder_ + "\\Dabrelle.lnk";
   StartupValue startup_;
-  MainWindow window_;
   static BOOL screenSaving_;
 };
 
@@ -610,7 +603,7 @@ TEST_F(StartupShortcut, ChoosingTheItemWritesTheLinkAndChoosingAgainRemovesIt) {
 TEST_F(StartupShortcut, FieldsOfAnEarlierLinkNeverReachALaterOne) {
   OpenMainWindow();
   // What an earlier use of the writer left in it.
-  FillEveryField(*window_->acShortcut1);
+  FillEveryField(*Form1->acShortcut1);
   EXPECT_EQ(Messages{kDone}, ChooseTheItem());
   ExpectProgramsOwnLink(link_);
   // Kept beside the test program for the check by an independent reader of the format.
@@ -626,7 +619,7 @@ TEST_F(StartupShortcut, MarkAtCreationSaysWhetherTheLinkExists) {
     if (present) WriteBytes(link_, "any file of that name");
     OpenMainWindow();
     EXPECT_EQ(present, Marked());
-    window_.reset();
+    CloseMainWindow();
   }
 }
 
@@ -760,7 +753,7 @@ TEST_F(StartupShortcut, ALinkPathTheFileRoutinesCannotReachIsRefusedBeforeAnythi
     if (c.unseen) {
       // A link put there by other means cannot be seen either, so it carries no mark that
       // the program could never take back.
-      window_.reset();
+      CloseMainWindow();
       HANDLE made = CreateFileW(Wide(link).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
                                 nullptr);
       ASSERT_NE(INVALID_HANDLE_VALUE, made);
@@ -768,7 +761,7 @@ TEST_F(StartupShortcut, ALinkPathTheFileRoutinesCannotReachIsRefusedBeforeAnythi
       OpenMainWindow();
       EXPECT_FALSE(Marked());
     }
-    window_.reset();
+    CloseMainWindow();
   }
   startup_.SetFolder(folder_);
   RemoveTree(LongFoldersTop());

@@ -185,7 +185,9 @@ class ActivationCounter {
 class SpinEdit : public testing::Test {
  protected:
   void SetUp() override {
-    testsupport::CreateMainWindow();
+    testsupport::RemoveSettingsFile();
+    testsupport::SetScreenSaving(true);
+    testsupport::MakeMainWindow();
     ASSERT_NE(nullptr, Form1);
     box1_ = Form1->rmSpinEdit1;
     box2_ = Form1->rmSpinEdit2;
@@ -204,7 +206,7 @@ class SpinEdit : public testing::Test {
   }
   void TearDown() override {
     testsupport::FreeForm(Form1);
-    DeleteFileA(SettingsFileName().c_str());
+    testsupport::RemoveSettingsFile();
   }
 
   // Counts the change events and passes them on to the program's handler.

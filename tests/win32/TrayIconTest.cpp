@@ -15,6 +15,7 @@
 #include "gui/Layout.h"
 #include "gui/LayoutText.h"
 #include "gui/Menus.h"
+#include "resources/ResourceNames.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class ShellRecorder {
 
 // The main window's tray menu and tray icon exactly as the program stores them.
 gui::LayoutNode TrayLayout() {
-  const gui::LayoutNode program = gui::ParseLayout(gui::LayoutResourceText("TFORM1"));
+  const gui::LayoutNode program = gui::ParseLayout(gui::LayoutResourceText(RES_LAYOUT_MAIN_WINDOW));
   gui::LayoutNode root;
   root.name = "TrayForm";
   root.className = "TTrayForm";
@@ -174,7 +175,7 @@ class TrayIcon : public testing::Test {
     EXPECT_EQ("Dabrelle", call.tip);
   }
 
-  HICON ProgramIcon() const { return LoadIconA(GetModuleHandleA(nullptr), "MAINICON"); }
+  HICON ProgramIcon() const { return LoadIconA(GetModuleHandleA(nullptr), RES_MAIN_ICON); }
 
   ShellRecorder shell_;
   HWND app_ = nullptr;
