@@ -79,11 +79,9 @@ TacTrayIcon::~TacTrayIcon() {
   // The application window's messages no longer come here; the entry goes while its window
   // still exists, and the member then destroys that window.
   if (gui::Application) gui::Application->RemoveHook(this);
-  try {
-    HideIcon();
-  } catch (...) {
-    gui::HandleWindowException();
-  }
+  // The form's window is gone by now, so hiding the icon restores nothing: it only deletes
+  // the entry.
+  HideIcon();
   // An item stored before us is destroyed after us: it gets its own handler back.
   const auto& siblings = form_->Components();
   if (restoreItem_ && std::find(siblings.begin(), siblings.end(), restoreItem_) != siblings.end()) {

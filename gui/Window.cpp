@@ -114,11 +114,7 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCDESTROY) {
     // The last message: the object hears of it, then lets go of the window, and the class's
     // own procedure finishes it.
-    try {
-      self->WindowGone();
-    } catch (...) {
-      HandleWindowException();
-    }
+    self->WindowGone();
     const WNDPROC next = self->next_;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
     if (next != &DefWindowProcA) SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));

@@ -100,7 +100,7 @@ class Window {
   // The class's own handling: the system's default procedure, or the standard control's.
   LRESULT DefaultHandling(UINT msg, WPARAM wp, LPARAM lp);
   // The window's last message (WM_NCDESTROY) has come: Handle() names it one last time, and
-  // the object lets go of it on return.
+  // the object lets go of it on return. It must not throw.
   virtual void WindowGone() {}
 
  private:
