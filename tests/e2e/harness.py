@@ -52,6 +52,7 @@ import os
 import select
 import shutil
 import subprocess
+import sys
 import time
 import unittest
 from pathlib import Path
@@ -525,10 +526,35 @@ class Desktop:
         subprocess.run(["xdotool", *map(str, args)], env=self.env(), check=True)
 
     def move_pointer(self, x, y):
-        self.xdotool("mousemove", x, y)
+        """Moves the pointer and returns once Wine's programs see it there."""
+        # A move makes the X server send crossing events to the Wine desktop's own process,
+        # which can hand the system the pointer's old position a moment later: the programs
+        # then see the pointer where it was, for good, though X has it at the new place. So
+        # the move is checked as a program sees it (the driver's GetCursorPos), and made
+        # again until it holds.
+        for attempt in range(1, 11):
+            self.xdotool("mousemove", x, y)
+            seen = []
+            for _ in range(3):
+                time.sleep(0.03)
+                seen.append(tuple(self.driver.numbers("getcursor")))
+                if seen[-1] != (x, y):
+                    break
+            else:
+                return
+            self.note(f"pointer move to {x}, {y} seen as {seen} (try {attempt})")
+        raise HarnessError(f"the pointer does not stay at {x}, {y}: Wine sees it at {seen[-1]}")
 
     def click(self, x, y, button=1):
-        self.xdotool("mousemove", x, y, "click", button)
+        self.move_pointer(x, y)
+        self.xdotool("click", button)
+
+    def note(self, text):
+        """Writes something the harness had to do again into harness.log of the work folder
+        and onto the test's output."""
+        with open(self.work / "harness.log", "a", encoding="utf-8") as log:
+            log.write(text + "\n")
+        print(f"harness: {text}", file=sys.stderr)
 
     def keys(self, *keys):
         """Presses keys as the user would, for example keys("alt+f", "x")."""
