@@ -62,7 +62,13 @@ wine_prefix_ready() {
   prefix="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
   exec 9>"$prefix.lock"
   flock 9
-  if [ ! -f "$prefix/.dabrelle-ready-fonts" ]; then
+  # A prefix older than the installed Wine is brought up to date by the first program
+  # started in it, which rewrites Wine's libraries in place; the end-to-end tests' copies
+  # share those with their template, so an old prefix is made anew instead.
+  local inf=/usr/share/wine/wine.inf stamp=""
+  [ -f "$prefix/.update-timestamp" ] && stamp="$(head -n 1 "$prefix/.update-timestamp" | tr -d "\r")"
+  if [ ! -f "$prefix/.dabrelle-ready-fonts" ] ||
+     { [ -f "$inf" ] && [ "$stamp" != "$(stat -c %Y "$inf")" ]; }; then
     rm -rf "$prefix"
     WINEPREFIX="$prefix" wineboot -i >/dev/null 2>&1
     # Debian's Wine does not find the fonts of fonts-wine by itself (among them Marlett,

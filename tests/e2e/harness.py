@@ -112,14 +112,36 @@ def wait_until(condition, timeout, interval=0.1, what="condition"):
 
 
 def template_prefix():
-    """The prepared prefix (virtual desktop with taskbar), made once under a lock."""
+    """The prepared prefix (virtual desktop with taskbar), made once under a lock, and made
+    anew when it is older than the installed Wine (see copy_prefix)."""
     TEMPLATE_PREFIX.parent.mkdir(parents=True, exist_ok=True)
-    if not (TEMPLATE_PREFIX / ".dabrelle-ready-fonts").exists():
-        subprocess.run(["bash", "-c", '. "$1/tools/wine-env.sh"; wine_prefix_ready "$2"', "_",
-                        str(SOURCE_DIR), str(TEMPLATE_PREFIX)],
-                       check=True, env=dict(os.environ, WINEDEBUG="-all"),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["bash", "-c", '. "$1/tools/wine-env.sh"; wine_prefix_ready "$2"', "_",
+                    str(SOURCE_DIR), str(TEMPLATE_PREFIX)],
+                   check=True, env=dict(os.environ, WINEDEBUG="-all"),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return TEMPLATE_PREFIX
+
+
+# Wine's own programs and libraries in a prefix: 1.2 GB of the prefix's 1.3, and only ever
+# read once wineboot has written them (it rewrites them in place only to bring a prefix up to
+# a newer Wine, and the template is kept up to date, so a copy never needs that).
+SHARED_SUFFIXES = {".dll", ".exe"}
+
+
+def copy_prefix(template, prefix):
+    """Copies the template prefix for one test. The programs and libraries are hard links to
+    the template's: with the tests side by side, writing 1.3 GB for each took the disk most
+    of a minute per test. Everything else is copied, the registry hives and the .ini files
+    above all, which Wine and the tests write."""
+    def link_or_copy(source, destination):
+        if Path(source).suffix.lower() in SHARED_SUFFIXES:
+            try:
+                os.link(source, destination)
+                return destination
+            except OSError:
+                pass  # another file system: a copy then
+        return shutil.copy2(source, destination)
+    shutil.copytree(template, prefix, symlinks=True, copy_function=link_or_copy)
 
 
 def _quote(word):
@@ -220,7 +242,7 @@ class Desktop:
         self.work.mkdir(parents=True)
         self._start_xvfb()
         template = template_prefix()
-        subprocess.run(["cp", "-a", "--reflink=auto", str(template), str(self.prefix)], check=True)
+        copy_prefix(template, self.prefix)
         self._add_wine_fonts()
         self._write_registry("Control Panel\\Desktop",
                              {"ScreenSaveActive": "1" if self.screen_saving else "0"})
