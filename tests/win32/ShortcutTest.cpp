@@ -26,6 +26,7 @@
 #include "gui/FileNames.h"
 #include "gui/Menus.h"
 #include "gui/SysUtils.h"
+#include "tests/win32/FormTestSupport.h"
 
 using components::TacShortcut;
 using components::TacShortcutRunAs;
@@ -560,7 +561,7 @@ class StartupShortcut : public testing::Test {
 
   void SetUp() override {
     // Away from the corner, so that the main window's watch does nothing meanwhile.
-    SetCursorPos(600, 400);
+    testsupport::MovePointer(600, 400);
     CreateDirectoryA(folder_.c_str(), nullptr);
     RemoveFile(link_);
     startup_.SetFolder(folder_);

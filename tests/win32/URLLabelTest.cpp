@@ -106,7 +106,7 @@ class URLLabelTest : public testing::Test {
     ASSERT_TRUE(gui::FileExists(Recorder())) << "the recording program is built beside the tests";
     DeleteFileA(RecordFile().c_str());
     SetEnvironmentVariableA("DABRELLE_URL_RECORD", RecordFile().c_str());
-    SetCursorPos(900, 700);
+    testsupport::MovePointer(900, 700);
   }
   void TearDown() override {
     SetEnvironmentVariableA("DABRELLE_URL_RECORD", nullptr);
@@ -233,7 +233,7 @@ TEST_F(URLLabelTest, AClickStartsTheRegisteredBrowserWithTheAddress) {
     LabelForm form(c);
     about_test::ClickAt(about_test::CentreOf(form.Label()));
     EXPECT_EQ(Lines{c.opened}, WaitForRecord(true));
-    SetCursorPos(900, 700);
+    testsupport::MovePointer(900, 700);
   }
 }
 
@@ -270,7 +270,7 @@ TEST_F(URLLabelTest, ABrowserThatCannotBeStartedIsNotReported) {
   KillTimer(nullptr, timer);
   EXPECT_EQ(nullptr, g_messageBox) << "no message about the failure";
   EXPECT_TRUE(IsWindowVisible(form.Label()));
-  SetCursorPos(900, 700);
+  testsupport::MovePointer(900, 700);
 }
 
 // Whether any pixel of the window shows exactly that colour.
