@@ -28,7 +28,7 @@ start_xvfb() {
   done
   rm -f "$out"
   if [ -z "$n" ]; then
-    kill "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null || true
     echo "Xvfb did not start" >&2
     return 1
   fi
