@@ -3,12 +3,15 @@
 # Idempotent; runs as root (or through sudo) and needs no display.
 set -euo pipefail
 
+# The programs that the scripts, CMake files and tests call, by the package that carries them.
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev googletest
-  g++-mingw-w64-i686-posix mingw-w64-i686-dev
-  wine wine32:i386 wine64 fonts-wine
-  xvfb xdotool x11-utils imagemagick
-  liblnk-utils
+  cmake ninja-build g++ clang libclang-rt-14-dev googletest   # cmake, ctest, the native tests
+  g++-mingw-w64-i686-posix mingw-w64-i686-dev                 # the Windows build
+  wine wine32:i386 wine64 fonts-wine                          # wine, wineboot, winepath, wineserver
+  xvfb xdotool x11-utils imagemagick                          # Xvfb, xdotool, import and convert
+  liblnk-utils                                                # lnkinfo
+  python3                                                     # the end-to-end harness
+  util-linux coreutils                                        # flock; od, seq, cp
 )
 
 missing=()

@@ -28,11 +28,13 @@ trap cleanup EXIT
 wine_prefix_ready "$WINEPREFIX"
 
 status=0
-ctest --test-dir build/native --output-on-failure -j "$jobs" || status=1
+# --no-tests=error: a level that registered no test fails the run instead of passing empty.
+ctest --test-dir build/native --no-tests=error --output-on-failure -j "$jobs" || status=1
 # The in-process Wine tests move the pointer and time mouse repeats: they run on a quiet
-# machine, before the end-to-end tests load it. Tests that drive a desktop get a second
-# run when the first fails (Wine's desktop process can undo a pointer move for a moment);
-# a real fault fails both.
-ctest --test-dir build/win32 -L 'unit|win32|bench' --output-on-failure -j 2 --repeat until-pass:2 || status=1
-ctest --test-dir build/win32 -L e2e --output-on-failure -j "$jobs" --repeat until-pass:2 || status=1
+# machine, before the end-to-end tests load it. Each level is its own call, so that each
+# must have tests of its own.
+for level in unit win32 bench; do
+  ctest --test-dir build/win32 -L "^$level\$" --no-tests=error --output-on-failure -j 2 || status=1
+done
+ctest --test-dir build/win32 -L '^e2e$' --no-tests=error --output-on-failure -j "$jobs" || status=1
 exit "$status"

@@ -9,21 +9,30 @@ export WINEARCH=win64
 
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Starts Xvfb on the first free display number and prints that number.
+# Starts Xvfb on a free display number and prints that number and the server's process.
+# Xvfb picks the number itself and writes it once it is ready: two scripts starting a
+# server at the same moment (another build tree's tests, run.sh) could otherwise both find
+# the same number free, and the one whose server lost would go on with the other's display.
 start_xvfb() {
-  local n
-  for n in $(seq 90 200); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    local pid=$!
-    for _ in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { echo "$n $pid"; return 0; }
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
+  local out pid n=""
+  out="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out" >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1 200); do
+    if [ "$(wc -l <"$out")" -gt 0 ]; then
+      n="$(head -n 1 "$out")"
+      break
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "no free X display" >&2
-  return 1
+  rm -f "$out"
+  if [ -z "$n" ]; then
+    kill "$pid" 2>/dev/null || true
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  echo "$n $pid"
 }
 
 display_ready() {
@@ -53,7 +62,13 @@ wine_prefix_ready() {
   prefix="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
   exec 9>"$prefix.lock"
   flock 9
-  if [ ! -f "$prefix/.dabrelle-ready-fonts" ]; then
+  # A prefix older than the installed Wine is brought up to date by the first program
+  # started in it, which rewrites Wine's libraries in place; the end-to-end tests' copies
+  # share those with their template, so an old prefix is made anew instead.
+  local inf=/usr/share/wine/wine.inf stamp=""
+  [ -f "$prefix/.update-timestamp" ] && stamp="$(head -n 1 "$prefix/.update-timestamp" | tr -d "\r")"
+  if [ ! -f "$prefix/.dabrelle-ready-fonts" ] ||
+     { [ -f "$inf" ] && [ "$stamp" != "$(stat -c %Y "$inf")" ]; }; then
     rm -rf "$prefix"
     WINEPREFIX="$prefix" wineboot -i >/dev/null 2>&1
     # Debian's Wine does not find the fonts of fonts-wine by itself (among them Marlett,

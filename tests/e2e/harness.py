@@ -52,6 +52,7 @@ import os
 import select
 import shutil
 import subprocess
+import sys
 import time
 import unittest
 from pathlib import Path
@@ -117,14 +118,36 @@ def wait_until(condition, timeout, interval=0.1, what="condition"):
 
 
 def template_prefix():
-    """The prepared prefix (virtual desktop with taskbar), made once under a lock."""
+    """The prepared prefix (virtual desktop with taskbar), made once under a lock, and made
+    anew when it is older than the installed Wine (see copy_prefix)."""
     TEMPLATE_PREFIX.parent.mkdir(parents=True, exist_ok=True)
-    if not (TEMPLATE_PREFIX / ".dabrelle-ready-fonts").exists():
-        subprocess.run(["bash", "-c", '. "$1/tools/wine-env.sh"; wine_prefix_ready "$2"', "_",
-                        str(SOURCE_DIR), str(TEMPLATE_PREFIX)],
-                       check=True, env=dict(os.environ, WINEDEBUG="-all"),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["bash", "-c", '. "$1/tools/wine-env.sh"; wine_prefix_ready "$2"', "_",
+                    str(SOURCE_DIR), str(TEMPLATE_PREFIX)],
+                   check=True, env=dict(os.environ, WINEDEBUG="-all"),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return TEMPLATE_PREFIX
+
+
+# Wine's own programs and libraries in a prefix: 1.2 GB of the prefix's 1.3, and only ever
+# read once wineboot has written them (it rewrites them in place only to bring a prefix up to
+# a newer Wine, and the template is kept up to date, so a copy never needs that).
+SHARED_SUFFIXES = {".dll", ".exe"}
+
+
+def copy_prefix(template, prefix):
+    """Copies the template prefix for one test. The programs and libraries are hard links to
+    the template's: with the tests side by side, writing 1.3 GB for each took the disk most
+    of a minute per test. Everything else is copied, the registry hives and the .ini files
+    above all, which Wine and the tests write."""
+    def link_or_copy(source, destination):
+        if Path(source).suffix.lower() in SHARED_SUFFIXES:
+            try:
+                os.link(source, destination)
+                return destination
+            except OSError:
+                pass  # another file system: a copy then
+        return shutil.copy2(source, destination)
+    shutil.copytree(template, prefix, symlinks=True, copy_function=link_or_copy)
 
 
 def _quote(word):
@@ -227,7 +250,7 @@ class Desktop:
         self.work.mkdir(parents=True)
         self._start_xvfb()
         template = template_prefix()
-        subprocess.run(["cp", "-a", "--reflink=auto", str(template), str(self.prefix)], check=True)
+        copy_prefix(template, self.prefix)
         self._add_wine_fonts()
         desktop = {"ScreenSaveActive": "1" if self.screen_saving else "0"}
         if self.screen_saver_chosen:
@@ -582,10 +605,35 @@ class Desktop:
         subprocess.run(["xdotool", *map(str, args)], env=self.env(), check=True)
 
     def move_pointer(self, x, y):
-        self.xdotool("mousemove", x, y)
+        """Moves the pointer and returns once Wine's programs see it there."""
+        # A move makes the X server send crossing events to the Wine desktop's own process,
+        # which can hand the system the pointer's old position a moment later: the programs
+        # then see the pointer where it was, for good, though X has it at the new place. So
+        # the move is checked as a program sees it (the driver's GetCursorPos), and made
+        # again until it holds.
+        for attempt in range(1, 11):
+            self.xdotool("mousemove", x, y)
+            seen = []
+            for _ in range(3):
+                time.sleep(0.03)
+                seen.append(tuple(self.driver.numbers("getcursor")))
+                if seen[-1] != (x, y):
+                    break
+            else:
+                return
+            self.note(f"pointer move to {x}, {y} seen as {seen} (try {attempt})")
+        raise HarnessError(f"the pointer does not stay at {x}, {y}: Wine sees it at {seen[-1]}")
 
     def click(self, x, y, button=1):
-        self.xdotool("mousemove", x, y, "click", button)
+        self.move_pointer(x, y)
+        self.xdotool("click", button)
+
+    def note(self, text):
+        """Writes something the harness had to do again into harness.log of the work folder
+        and onto the test's output."""
+        with open(self.work / "harness.log", "a", encoding="utf-8") as log:
+            log.write(text + "\n")
+        print(f"harness: {text}", file=sys.stderr)
 
     def keys(self, *keys):
         """Presses keys as the user would, for example keys("alt+f", "x")."""

@@ -4,6 +4,8 @@
 
 #include <exception>
 
+#include "tests/win32/FormTestSupport.h"
+
 namespace about_test {
 
 namespace {
@@ -65,7 +67,9 @@ void PressKeys(std::initializer_list<WORD> keys) {
 }
 
 void ClickAt(POINT screen) {
-  SetCursorPos(screen.x, screen.y);
+  // The buttons act where the system has the pointer: a move undone by Wine would put the
+  // click on whatever lay under the old place.
+  testsupport::MovePointer(screen.x, screen.y);
   INPUT input[2]{};
   input[0].type = input[1].type = INPUT_MOUSE;
   input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;

@@ -24,7 +24,7 @@ class AboutBoxTest : public testing::Test {
  protected:
   void SetUp() override {
     // Far from the screen's top-left corner, and off the box.
-    SetCursorPos(900, 700);
+    testsupport::MovePointer(900, 700);
     box_ = std::make_unique<TAboutBox>(nullptr);
   }
   void TearDown() override { box_.reset(); }
@@ -287,7 +287,7 @@ TEST_F(AboutBoxTest, EachWayOfClosingGivesItsResult) {
     EXPECT_EQ(way.result, result);
     EXPECT_FALSE(visibleAfter) << "hidden once closed";
     EXPECT_NE(nullptr, box_->Handle()) << "hidden, not destroyed";
-    SetCursorPos(900, 700);
+    testsupport::MovePointer(900, 700);
   }
 }
 

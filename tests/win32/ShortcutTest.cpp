@@ -552,7 +552,7 @@ class StartupShortcut : public testing::Test {
 
   void SetUp() override {
     // Away from the corner, so that the main window's watch does nothing meanwhile.
-    SetCursorPos(600, 400);
+    testsupport::MovePointer(600, 400);
     CreateDirectoryA(folder_.c_str(), nullptr);
     RemoveFile(link_);
     startup_.SetFolder(folder_);

@@ -326,7 +326,7 @@ TEST_F(TrayIcon, MinimizingTheWindowSendsItToTheTrayAndTheRestoreItemBringsItBac
 }
 
 TEST_F(TrayIcon, RightClickOpensTheMenuAtThePointerWithTheMainWindowInFront) {
-  SetCursorPos(300, 200);
+  testsupport::MovePointer(300, 200);
   HWND foreground = nullptr;
   RECT menuRect{};
   bool nullMessageBeforeClosing = true;

@@ -17,6 +17,7 @@
 #include "gui/Form.h"
 #include "gui/SysUtils.h"
 #include "tests/win32/AboutBoxSteps.h"
+#include "tests/win32/FormTestSupport.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ class URLLabelTest : public testing::Test {
     ASSERT_TRUE(gui::FileExists(Recorder())) << "the recording program is built beside the tests";
     DeleteFileA(RecordFile().c_str());
     SetEnvironmentVariableA("DABRELLE_URL_RECORD", RecordFile().c_str());
-    SetCursorPos(900, 700);
+    testsupport::MovePointer(900, 700);
   }
   void TearDown() override {
     SetEnvironmentVariableA("DABRELLE_URL_RECORD", nullptr);
@@ -237,7 +238,7 @@ TEST_F(URLLabelTest, AClickStartsTheRegisteredBrowserWithTheAddress) {
     LabelForm form(c);
     about_test::ClickAt(about_test::CentreOf(form.Label()));
     EXPECT_EQ(Lines{c.opened}, WaitForRecord(true));
-    SetCursorPos(900, 700);
+    testsupport::MovePointer(900, 700);
   }
 }
 
@@ -274,7 +275,7 @@ TEST_F(URLLabelTest, ABrowserThatCannotBeStartedIsNotReported) {
   KillTimer(nullptr, timer);
   EXPECT_EQ(nullptr, g_messageBox) << "no message about the failure";
   EXPECT_TRUE(IsWindowVisible(form.Label()));
-  SetCursorPos(900, 700);
+  testsupport::MovePointer(900, 700);
 }
 
 // Whether any pixel of the window shows exactly that colour.
@@ -316,14 +317,14 @@ TEST_F(URLLabelTest, TurnsRedUnderThePointerAndBlueAgainWhenItLeaves) {
   const POINT beside{over.x, over.y + 40};  // on the form, below the label
   ASSERT_EQ(form.Label(), WindowFromPoint(over)) << "nothing lies over the label";
 
-  SetCursorPos(beside.x, beside.y);
+  testsupport::MovePointer(beside.x, beside.y);
   EXPECT_TRUE(ComesToShow(form.Label(), blue, red))
       << "blue away from the pointer; " << PointerText();
 
   // The pointer goes onto the label, and the label hears of it as from the mouse. (Moves
   // made through the input queue are not used here: under Wine a move that the X server
   // reports late can put the pointer back where it was.)
-  SetCursorPos(over.x, over.y);
+  testsupport::MovePointer(over.x, over.y);
   POINT client = over;
   ScreenToClient(form.Label(), &client);
   SendMessageA(form.Label(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
@@ -333,7 +334,7 @@ TEST_F(URLLabelTest, TurnsRedUnderThePointerAndBlueAgainWhenItLeaves) {
   EXPECT_EQ(LoadCursor(nullptr, IDC_HAND), GetCursor()) << "the hand over the address";
 
   // Off the label again: the system's watch on the pointer reports that it left.
-  SetCursorPos(beside.x, beside.y);
+  testsupport::MovePointer(beside.x, beside.y);
   EXPECT_TRUE(ComesToShow(form.Label(), blue, red)) << "blue again once it left; " << PointerText();
 }
 
