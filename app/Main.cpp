@@ -43,7 +43,9 @@ constexpr const char* kNoScreenSaverWarning =
 
 }  // namespace
 
-std::string SettingsFileName() { return gui::ChangeFileExt(gui::Application->ExeName(), ".ini"); }
+std::string SettingsFileName() {
+  return gui::ChangeFileExt(gui::Application->ExeName(), ".ini");
+}
 
 std::string StartupShortcutPath(const std::string& startupFolder) {
   return startupFolder + "\\" + kLinkName;
@@ -116,7 +118,7 @@ TForm1::TForm1(gui::Component* owner) : gui::TForm(owner, "TForm1") {
   Publish("FormDestroy", [this](gui::Component* s) { FormDestroy(s); });
   Publish("StartScreenSaver1Click", [this](gui::Component* s) { StartScreenSaver1Click(s); });
 
-  LoadLayout(RES_LAYOUT_MAIN_WINDOW);
+  LoadLayout(RES_TEXT(RES_LAYOUT_MAIN_WINDOW));
 }
 
 TForm1::~TForm1() {
@@ -145,11 +147,17 @@ void TForm1::FormCreate(gui::Component*) {
   }
 }
 
-void TForm1::FileExitItemClick(gui::Component*) { gui::Application->Terminate(); }
+void TForm1::FileExitItemClick(gui::Component*) {
+  gui::Application->Terminate();
+}
 
-void TForm1::DesktopSetup1Click(gui::Component*) { RunControlPanelApplet("Desk.cpl"); }
+void TForm1::DesktopSetup1Click(gui::Component*) {
+  RunControlPanelApplet("Desk.cpl");
+}
 
-void TForm1::HelpAboutItemClick(gui::Component*) { AboutBox->ShowModal(); }
+void TForm1::HelpAboutItemClick(gui::Component*) {
+  AboutBox->ShowModal();
+}
 
 void TForm1::Timer1Timer(gui::Component*) {
   // Once the program is ending the watch acts no more: a tick that comes inside the error box
@@ -159,7 +167,8 @@ void TForm1::Timer1Timer(gui::Component*) {
   GetCursorPos(&PointerPosition);
   Label6->SetCaption(gui::IntToStr(PointerPosition.x));
   Label7->SetCaption(gui::IntToStr(PointerPosition.y));
-  Label19->SetCaption(IsScreenSaverActive() ? "Screensaver is Enabled." : "Screensaver is Disabled.");
+  Label19->SetCaption(IsScreenSaverActive() ? "Screensaver is Enabled."
+                                            : "Screensaver is Disabled.");
 
   const DwellStep step = AdvanceDwell(CornerDwellSeconds, PointerPosition.x, PointerPosition.y,
                                       CornerSensitivity, SaverDelaySeconds);
@@ -180,9 +189,13 @@ void TForm1::Timer1Timer(gui::Component*) {
   ssaver->ShowModal();
 }
 
-void TForm1::rmSpinEdit1Change(gui::Component*) { CornerSensitivity = rmSpinEdit1->Value(); }
+void TForm1::rmSpinEdit1Change(gui::Component*) {
+  CornerSensitivity = rmSpinEdit1->Value();
+}
 
-void TForm1::rmSpinEdit2Change(gui::Component*) { SaverDelaySeconds = rmSpinEdit2->Value(); }
+void TForm1::rmSpinEdit2Change(gui::Component*) {
+  SaverDelaySeconds = rmSpinEdit2->Value();
+}
 
 void TForm1::FormActivate(gui::Component*) {
   const std::string fileName = SettingsFileName();
@@ -278,8 +291,14 @@ void TForm1::StartAutomaticallywithWindows1Click(gui::Component*) {
                    " will automatically start next time you reboot.");
 }
 
-void TForm1::RestoreMainForm1Click(gui::Component*) { gui::Application->Restore(); }
+void TForm1::RestoreMainForm1Click(gui::Component*) {
+  gui::Application->Restore();
+}
 
-void TForm1::Exit1Click(gui::Component*) { gui::Application->Terminate(); }
+void TForm1::Exit1Click(gui::Component*) {
+  gui::Application->Terminate();
+}
 
-void TForm1::StartScreenSaver1Click(gui::Component*) { PassScreenSaverCommand(Handle()); }
+void TForm1::StartScreenSaver1Click(gui::Component*) {
+  PassScreenSaverCommand(Handle());
+}

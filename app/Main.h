@@ -30,8 +30,8 @@ class TacSystemInfo;
 
 // State shared by the main window and the fallback blank screen.
 extern POINT PointerPosition;
-extern int32_t CornerSensitivity;   // pixels; the corner region is x, y <= this
-extern int32_t SaverDelaySeconds;   // seconds the pointer must rest in the corner
+extern int32_t CornerSensitivity;       // pixels; the corner region is x, y <= this
+extern int32_t SaverDelaySeconds;       // seconds the pointer must rest in the corner
 extern long double CornerDwellSeconds;  // steps of 0.5, one per tick inside
 extern bool FallbackSaverShown;
 

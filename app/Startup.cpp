@@ -19,9 +19,9 @@ namespace {
 // owner; the program then ends with exit code 1.
 int ReportStartupFailure(const gui::TApplication& application, const char* className,
                          const std::string& message, const void* address) {
-  const std::string text = gui::LastChanceText(
-      className, gui::ExtractFileName(application.ExeName()),
-      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address)), message);
+  const std::string text =
+      gui::LastChanceText(className, gui::ExtractFileName(application.ExeName()),
+                          static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address)), message);
   MessageBoxA(nullptr, text.c_str(), "Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
   return 1;
 }
@@ -51,7 +51,9 @@ void CreateForms(gui::TApplication& application) {
 
 }  // namespace
 
-RunTime::RunTime() { components::RegisterComponentClasses(); }
+RunTime::RunTime() {
+  components::RegisterComponentClasses();
+}
 
 void InitializeApplication(gui::TApplication& application) {
   application.Initialize();

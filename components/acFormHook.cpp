@@ -10,7 +10,9 @@ TacFormHook::TacFormHook(gui::Component* owner)
   form_->AddHook(this);
 }
 
-TacFormHook::~TacFormHook() { form_->RemoveHook(this); }
+TacFormHook::~TacFormHook() {
+  form_->RemoveHook(this);
+}
 
 bool TacFormHook::ReadProperty(const std::string& key, const gui::LayoutValue& value,
                                gui::LayoutReader& reader) {

@@ -10,7 +10,9 @@ TacFormSizeRestrictions::TacFormSizeRestrictions(gui::Component* owner)
   form_->AddHook(this);
 }
 
-TacFormSizeRestrictions::~TacFormSizeRestrictions() { form_->RemoveHook(this); }
+TacFormSizeRestrictions::~TacFormSizeRestrictions() {
+  form_->RemoveHook(this);
+}
 
 int TacFormSizeRestrictions::FrameSize(Axis axis) const {
   HWND h = form_->Handle();
@@ -39,7 +41,8 @@ void TacFormSizeRestrictions::Enforce() {
   if (minWidth_ && w < minWidth_) w = minWidth_;
   if (maxHeight_ && h > maxHeight_) h = maxHeight_;
   if (minHeight_ && h < minHeight_) h = minHeight_;
-  if (w != form_->Width() || h != form_->Height()) form_->SetBounds(form_->Left(), form_->Top(), w, h);
+  if (w != form_->Width() || h != form_->Height())
+    form_->SetBounds(form_->Left(), form_->Top(), w, h);
 }
 
 bool TacFormSizeRestrictions::ReadProperty(const std::string& key, const gui::LayoutValue& value,

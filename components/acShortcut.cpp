@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "gui/Handles.h"
 #include "gui/Exceptions.h"
+#include "gui/Handles.h"
 #include "gui/SysUtils.h"
 
 namespace components {
@@ -25,8 +25,8 @@ std::string SystemMessage(HRESULT hr) {
   const DWORD n = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<char*>(buffer.Out()), 0, nullptr);
-  std::string text = n && buffer ? std::string(static_cast<const char*>(buffer.Get()), n)
-                                 : std::string();
+  std::string text =
+      n && buffer ? std::string(static_cast<const char*>(buffer.Get()), n) : std::string();
   while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.')) {
     text.pop_back();
   }

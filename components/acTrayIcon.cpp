@@ -145,10 +145,9 @@ bool TacTrayIcon::ReadProperty(const std::string& key, const gui::LayoutValue& v
   } else if (key == "Options") {
     // The options this program sets; the others change what it relies on.
     enum class Option { MinimizeToTray, DblClickRestore, ShowAtDesignTime };
-    static const gui::EnumName<Option> kNames[] = {
-        {"oMinimizeToTray", Option::MinimizeToTray},
-        {"oDblClickRestore", Option::DblClickRestore},
-        {"oShowAtDesignTime", Option::ShowAtDesignTime}};
+    static const gui::EnumName<Option> kNames[] = {{"oMinimizeToTray", Option::MinimizeToTray},
+                                                   {"oDblClickRestore", Option::DblClickRestore},
+                                                   {"oShowAtDesignTime", Option::ShowAtDesignTime}};
     minimizeToTray_ = dblClickRestore_ = false;
     for (Option option : gui::AsEnumSet(value, kNames)) {
       minimizeToTray_ |= option == Option::MinimizeToTray;

@@ -27,7 +27,7 @@ TApplication::TApplication() : previous_(Application) {
   title_ = InitialApplicationTitle(ModulePath());
   WindowClass windowClass;
   windowClass.name = "TApplication";
-  windowClass.icon = LoadIconA(GetModuleHandleA(nullptr), RES_MAIN_ICON);
+  windowClass.icon = LoadIconA(GetModuleHandleA(nullptr), RES_TEXT(RES_MAIN_ICON));
   // A zero-sized window in the middle of the screen: never seen itself, but it owns the
   // forms and its taskbar button stands for the program.
   WindowPlacement placement;
@@ -59,7 +59,9 @@ void TApplication::SetTitle(const std::string& title) {
   SetWindowTextA(Handle(), title_.c_str());
 }
 
-std::string TApplication::ExeName() const { return ModulePath(); }
+std::string TApplication::ExeName() const {
+  return ModulePath();
+}
 
 void TApplication::FormCreated(TForm* form) {
   forms_.push_back(form);
@@ -127,9 +129,13 @@ void TApplication::ProcessMessages() {
   }
 }
 
-void TApplication::Terminate() { PostQuitMessage(0); }
+void TApplication::Terminate() {
+  PostQuitMessage(0);
+}
 
-void TApplication::Minimize() { ShowWindow(Handle(), SW_MINIMIZE); }
+void TApplication::Minimize() {
+  ShowWindow(Handle(), SW_MINIMIZE);
+}
 
 void TApplication::Restore() {
   if (IsIconic(Handle())) ShowWindow(Handle(), SW_RESTORE);

@@ -33,8 +33,8 @@ class TApplication : public Window {
   // The full path of the program's executable module.
   std::string ExeName() const;
 
-  // Creates a form owned by the application (which frees it at the end). The variable holds the form while its
-  // constructor runs and is cleared when the constructor fails; the first form so
+  // Creates a form owned by the application (which frees it at the end). The variable holds the
+  // form while its constructor runs and is cleared when the constructor fails; the first form so
   // created becomes the main form once its constructor has returned.
   template <typename T>
   void CreateForm(T*& ref) {

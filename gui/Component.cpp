@@ -55,7 +55,9 @@ bool Component::ReadProperty(const std::string& key, const LayoutValue&, LayoutR
   return key == "Tag" || key == "DesignInfo";
 }
 
-void Component::ReadChild(Component* child) { RefuseChild(child); }
+void Component::ReadChild(Component* child) {
+  RefuseChild(child);
+}
 
 void Component::RefuseChild(Component* child) const {
   throw EReadError("Component " + name_ + " cannot hold " + child->Name());

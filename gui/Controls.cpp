@@ -75,7 +75,8 @@ void TControl::Invalidate() {
   InvalidateRect(parent_->Handle(), &r, TRUE);
 }
 
-bool TControl::ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) {
+bool TControl::ReadProperty(const std::string& key, const LayoutValue& value,
+                            LayoutReader& reader) {
   if (key == "Left") {
     SetBounds(AsInt(value), top_, width_, height_);
   } else if (key == "Top") {
@@ -123,7 +124,9 @@ TWinControl* TWinControl::FromHandle(HWND hwnd) {
   return dynamic_cast<TWinControl*>(Window::FromHandle(hwnd));
 }
 
-void TWinControl::InsertControl(TControl* c) { controls_.push_back(c); }
+void TWinControl::InsertControl(TControl* c) {
+  controls_.push_back(c);
+}
 
 void TWinControl::RemoveControl(TControl* c) {
   auto it = std::find(controls_.begin(), controls_.end(), c);
@@ -160,8 +163,7 @@ void TWinControl::SetParent(TWinControl* parent) {
 void TWinControl::SetBounds(int left, int top, int width, int height) {
   TControl::SetBounds(left, top, width, height);
   if (Handle() && (GetWindowLongA(Handle(), GWL_STYLE) & WS_CHILD)) {
-    SetWindowPos(Handle(), nullptr, left_, top_, width_, height_,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
@@ -225,7 +227,9 @@ void TWinControl::TagWithName() {
   SetPropA(Handle(), "Name", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(nameAtom_.Get())));
 }
 
-void TWinControl::WindowGone() { RemovePropA(Handle(), "Name"); }
+void TWinControl::WindowGone() {
+  RemovePropA(Handle(), "Name");
+}
 
 void TWinControl::HandleCreated() {
   SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fontCache_.Get(Font())), FALSE);

@@ -41,7 +41,8 @@ class TControl : public Component {
   // Whether the pointer over the control is the hand.
   bool UsesHandCursor() const { return usesHandCursor_; }
 
-  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  bool ReadProperty(const std::string& key, const LayoutValue& value,
+                    LayoutReader& reader) override;
   // Graphic controls draw themselves into their parent's paint.
   virtual void Paint(HDC) {}
   void Invalidate();
@@ -74,7 +75,8 @@ class TWinControl : public TControl, public Window {
   int TabOrder() const { return tabOrder_; }
 
   void ReadChild(Component* child) override;
-  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  bool ReadProperty(const std::string& key, const LayoutValue& value,
+                    LayoutReader& reader) override;
 
   const std::vector<TControl*>& Controls() const { return controls_; }
   void InsertControl(TControl* c);

@@ -21,11 +21,11 @@ class Exception : public std::runtime_error {
   const void* address_;
 };
 
-#define DABRELLE_EXCEPTION_CLASS(Name, Base)                       \
-  class Name : public Base {                                       \
-   public:                                                         \
-    explicit Name(const std::string& message) : Base(message) {}   \
-    const char* ClassName() const override { return #Name; }       \
+#define DABRELLE_EXCEPTION_CLASS(Name, Base)                     \
+  class Name : public Base {                                     \
+   public:                                                       \
+    explicit Name(const std::string& message) : Base(message) {} \
+    const char* ClassName() const override { return #Name; }     \
   }
 
 DABRELLE_EXCEPTION_CLASS(EInvalidOp, Exception);

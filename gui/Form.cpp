@@ -229,8 +229,8 @@ void TForm::RecreateHandle() {
   top_ = r.top;
   bool wasVisible = visible_;
   // Take the controls' windows off this one first, so they survive its destruction.
-  WindowHandle parking(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                       nullptr, nullptr));
+  WindowHandle parking(
+      CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
   if (!parking) throw EOutOfResources("Error creating window");
   for (TControl* c : Controls()) {
     if (c->IsWindowed()) ::SetParent(static_cast<TWinControl*>(c)->Handle(), parking.Get());
@@ -295,8 +295,8 @@ void TForm::SetWindowState(TWindowState state) {
   windowState_ = state;
   if (Handle() && visible_) {
     ShowWindow(Handle(), state == TWindowState::Maximized   ? SW_SHOWMAXIMIZED
-                        : state == TWindowState::Minimized ? SW_SHOWMINIMIZED
-                                                           : SW_SHOWNORMAL);
+                         : state == TWindowState::Minimized ? SW_SHOWMINIMIZED
+                                                            : SW_SHOWNORMAL);
   }
 }
 
@@ -355,8 +355,8 @@ void TForm::SetVisible(bool visible) {
     ApplyPosition();
     visible_ = true;
     ShowWindow(Handle(), windowState_ == TWindowState::Maximized   ? SW_SHOWMAXIMIZED
-                        : windowState_ == TWindowState::Minimized ? SW_SHOWMINIMIZED
-                                                                  : SW_SHOWNORMAL);
+                         : windowState_ == TWindowState::Minimized ? SW_SHOWMINIMIZED
+                                                                   : SW_SHOWNORMAL);
     if (Application) Application->FormShown(this);
   } else {
     visible_ = false;

@@ -85,12 +85,15 @@ class TForm : public TWinControl {
   // error, as a misspelt name would leave its pointer null.
   void CheckFieldsBound() const;
 
-  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  bool ReadProperty(const std::string& key, const LayoutValue& value,
+                    LayoutReader& reader) override;
   void ResolveReferences(LayoutReader& reader) override;
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  protected:
-  void Publish(const std::string& name, NotifyEvent handler) { handlers_[name] = std::move(handler); }
+  void Publish(const std::string& name, NotifyEvent handler) {
+    handlers_[name] = std::move(handler);
+  }
   void PublishClose(const std::string& name, CloseEvent handler) {
     closeHandlers_[name] = std::move(handler);
   }

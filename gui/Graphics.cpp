@@ -15,11 +15,16 @@ COLORREF ColorToRGB(TColor color) {
 TColor ReadColor(const LayoutValue& value) {
   if (value.kind == LayoutValue::Kind::Integer) return static_cast<TColor>(value.integer);
   static const EnumName<TColor> kNames[] = {
-      {"clBlack", clBlack},         {"clRed", clRed},
-      {"clBlue", clBlue},           {"clNavy", clNavy},
-      {"clWhite", clWhite},         {"clBtnFace", clBtnFace},
-      {"clWindowText", clWindowText}, {"clActiveBorder", clActiveBorder},
-      {"clBtnShadow", clBtnShadow}, {"clBtnHighlight", clBtnHighlight},
+      {"clBlack", clBlack},
+      {"clRed", clRed},
+      {"clBlue", clBlue},
+      {"clNavy", clNavy},
+      {"clWhite", clWhite},
+      {"clBtnFace", clBtnFace},
+      {"clWindowText", clWindowText},
+      {"clActiveBorder", clActiveBorder},
+      {"clBtnShadow", clBtnShadow},
+      {"clBtnHighlight", clBtnHighlight},
   };
   return AsEnum(value, kNames);
 }
@@ -56,8 +61,8 @@ HFONT FontCache::Get(const FontDescription& spec) {
     spec_ = spec;
     font_.Reset(CreateFontA(spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, spec.italic,
                             spec.underline, FALSE, static_cast<BYTE>(spec.charset),
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH, spec.name.c_str()));
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                            spec.name.c_str()));
   }
   return font_.Get();
 }
@@ -94,7 +99,8 @@ void TPicture::LoadFromResource(const std::string& name) {
   DWORD size = SizeofResource(module, res);
 
   PlaceableHeader header;
-  if (size > sizeof header && (std::memcpy(&header, data, sizeof header), header.key == kPlaceableKey)) {
+  if (size > sizeof header &&
+      (std::memcpy(&header, data, sizeof header), header.key == kPlaceableKey)) {
     int inch = header.inch ? header.inch : 1440;
     int w = header.right - header.left, h = header.bottom - header.top;
     METAFILEPICT mfp{MM_ANISOTROPIC, MulDiv(w, 2540, inch), MulDiv(h, 2540, inch), nullptr};

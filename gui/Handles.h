@@ -3,8 +3,8 @@
 // releasing. Code that only uses a resource takes the raw handle.
 #pragma once
 
-#include <windows.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <utility>
 
@@ -44,7 +44,9 @@ class Owned {
 };
 
 namespace handles {
-inline void FreeLocal(void* memory) { LocalFree(memory); }
+inline void FreeLocal(void* memory) {
+  LocalFree(memory);
+}
 }  // namespace handles
 
 // A kernel object: a mutex, a file.

@@ -110,6 +110,8 @@ std::string LayoutResourceText(const char* resourceName) {
   return std::string(data, SizeofResource(module, res));
 }
 
-void ReadLayout(TForm& form, const LayoutNode& root) { FormReader(form).Read(root); }
+void ReadLayout(TForm& form, const LayoutNode& root) {
+  FormReader(form).Read(root);
+}
 
 }  // namespace gui

@@ -180,6 +180,8 @@ class Parser {
 
 }  // namespace
 
-LayoutNode ParseLayout(std::string_view text) { return Parser(text).ParseRoot(); }
+LayoutNode ParseLayout(std::string_view text) {
+  return Parser(text).ParseRoot();
+}
 
 }  // namespace gui

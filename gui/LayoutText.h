@@ -26,7 +26,7 @@ struct LayoutValue {
   enum class Kind { Integer, String, Identifier, Set };
   Kind kind = Kind::Integer;
   int64_t integer = 0;
-  std::string text;               // String and Identifier
+  std::string text;                // String and Identifier
   std::vector<std::string> items;  // Set
 };
 

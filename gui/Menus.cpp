@@ -57,7 +57,8 @@ TMenuItem::~TMenuItem() {
   for (TMenuItem* child : items_) child->parentItem_ = nullptr;
 }
 
-bool TMenuItem::ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) {
+bool TMenuItem::ReadProperty(const std::string& key, const LayoutValue& value,
+                             LayoutReader& reader) {
   if (key == "Caption") {
     caption_ = AsText(value);
   } else if (key == "Checked") {
@@ -183,7 +184,8 @@ void TMenu::ItemChanged(TMenuItem* item) {
 
 // ---- TPopupMenu ----
 
-bool TPopupMenu::ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) {
+bool TPopupMenu::ReadProperty(const std::string& key, const LayoutValue& value,
+                              LayoutReader& reader) {
   if (key == "AutoPopup") {
     autoPopup_ = AsBool(value);
     return true;

@@ -35,7 +35,8 @@ class TMenuItem : public Component {
   void Click();
   NotifyEvent OnClick;
 
-  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  bool ReadProperty(const std::string& key, const LayoutValue& value,
+                    LayoutReader& reader) override;
   void ReadChild(Component* child) override;
 
  private:
@@ -91,7 +92,8 @@ class TPopupMenu : public TMenu {
   void Popup(int x, int y);
   Component* PopupComponent = nullptr;
 
-  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  bool ReadProperty(const std::string& key, const LayoutValue& value,
+                    LayoutReader& reader) override;
 
  protected:
   HMENU CreateRoot() override { return CreatePopupMenu(); }

@@ -105,9 +105,15 @@ UINT TLabel::DrawFlags() const {
   UINT flags = DT_EXPANDTABS | DT_NOPREFIX;
   if (wordWrap_) flags |= DT_WORDBREAK;
   switch (alignment_) {
-    case TAlignment::LeftJustify: flags |= DT_LEFT; break;
-    case TAlignment::RightJustify: flags |= DT_RIGHT; break;
-    case TAlignment::Center: flags |= DT_CENTER; break;
+    case TAlignment::LeftJustify:
+      flags |= DT_LEFT;
+      break;
+    case TAlignment::RightJustify:
+      flags |= DT_RIGHT;
+      break;
+    case TAlignment::Center:
+      flags |= DT_CENTER;
+      break;
   }
   return flags;
 }

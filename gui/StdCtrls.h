@@ -19,7 +19,8 @@ class TLabel : public TWinControl {
   bool AutoSize() const { return autoSize_; }
   bool WordWrap() const { return wordWrap_; }
 
-  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  bool ReadProperty(const std::string& key, const LayoutValue& value,
+                    LayoutReader& reader) override;
   void Loaded() override;
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -48,7 +49,8 @@ class TButton : public TWinControl {
   void Click();
   NotifyEvent OnClick;
 
-  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  bool ReadProperty(const std::string& key, const LayoutValue& value,
+                    LayoutReader& reader) override;
 
  protected:
   void GetCreateParams(CreateParams& params) override;
@@ -65,7 +67,8 @@ enum class TBevelCut { None, Lowered, Raised };
 class TPanel : public TWinControl {
  public:
   explicit TPanel(Component* owner);
-  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  bool ReadProperty(const std::string& key, const LayoutValue& value,
+                    LayoutReader& reader) override;
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  protected:
@@ -80,7 +83,8 @@ class TPanel : public TWinControl {
 class TBevel : public TControl {
  public:
   explicit TBevel(Component* owner) : TControl(owner) {}
-  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  bool ReadProperty(const std::string& key, const LayoutValue& value,
+                    LayoutReader& reader) override;
   void Paint(HDC dc) override;
 
  private:
@@ -92,7 +96,8 @@ class TImage : public TControl {
  public:
   explicit TImage(Component* owner) : TControl(owner) {}
   const TPicture& Picture() const { return picture_; }
-  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  bool ReadProperty(const std::string& key, const LayoutValue& value,
+                    LayoutReader& reader) override;
   void Paint(HDC dc) override;
 
  private:

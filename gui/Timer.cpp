@@ -16,7 +16,9 @@ TTimer::TimerWindow::TimerWindow(TTimer& timer) : timer_(timer) {
   CreateOwnWindow(windowClass, placement);
 }
 
-TTimer::TimerWindow::~TimerWindow() { KillTimer(Handle(), kTimerId); }
+TTimer::TimerWindow::~TimerWindow() {
+  KillTimer(Handle(), kTimerId);
+}
 
 LRESULT TTimer::TimerWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   // A failing handler ends at the window's boundary, in the error box; the timer keeps

@@ -19,7 +19,8 @@ class TTimer : public Component {
   void SetInterval(unsigned interval);
   void SetOnTimer(NotifyEvent handler);
 
-  bool ReadProperty(const std::string& key, const LayoutValue& value, LayoutReader& reader) override;
+  bool ReadProperty(const std::string& key, const LayoutValue& value,
+                    LayoutReader& reader) override;
 
  private:
   // The window the system timer runs on: it only takes messages.

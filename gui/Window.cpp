@@ -75,9 +75,9 @@ void Window::CreateOwnWindow(const WindowClass& windowClass, const WindowPlaceme
 }
 
 void Window::CreateStandardWindow(const char* standardClass, const WindowPlacement& p) {
-  const HWND hwnd = CreateWindowExA(p.exStyle, standardClass, p.caption.c_str(), p.style, p.x, p.y,
-                                    p.width, p.height, p.parent, p.idOrMenu,
-                                    GetModuleHandleA(nullptr), nullptr);
+  const HWND hwnd =
+      CreateWindowExA(p.exStyle, standardClass, p.caption.c_str(), p.style, p.x, p.y, p.width,
+                      p.height, p.parent, p.idOrMenu, GetModuleHandleA(nullptr), nullptr);
   if (!hwnd) throw EOutOfResources("Error creating window");
   // The control's creation has passed through its own procedure alone; from here on ours
   // comes first.
@@ -117,7 +117,8 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     self->WindowGone();
     const WNDPROC next = self->next_;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    if (next != &DefWindowProcA) SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
+    if (next != &DefWindowProcA)
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
     self->hwnd_ = nullptr;
     self->next_ = &DefWindowProcA;
     if (next == &DefWindowProcA) return DefWindowProcA(hwnd, msg, wp, lp);

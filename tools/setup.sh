@@ -6,6 +6,7 @@ set -euo pipefail
 # The programs that the scripts, CMake files and tests call, by the package that carries them.
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev googletest   # cmake, ctest, the native tests
+  clang-format                                                # the format check
   g++-mingw-w64-i686-posix mingw-w64-i686-dev                 # the Windows build
   wine wine32:i386 wine64 fonts-wine                          # wine, wineboot, winepath, wineserver
   xvfb xdotool x11-utils imagemagick                          # Xvfb, xdotool, import and convert

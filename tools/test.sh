@@ -7,9 +7,10 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 
 jobs="$(nproc)"
-cmake --preset native >/dev/null
+# A warning fails the build here.
+cmake --preset native -DDABRELLE_WERROR=ON >/dev/null
 cmake --build --preset native -j "$jobs"
-cmake --preset win32 >/dev/null
+cmake --preset win32 -DDABRELLE_WERROR=ON >/dev/null
 cmake --build --preset win32 -j "$jobs"
 
 . tools/wine-env.sh

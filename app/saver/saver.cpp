@@ -18,9 +18,8 @@ Tssaver::Tssaver(gui::Component* owner) : gui::TForm(owner, "Tssaver") {
   Publish("FormShow", [this](gui::Component* s) { FormShow(s); });
   Publish("FormActivate", [this](gui::Component* s) { FormActivate(s); });
   Publish("Timer1Timer", [this](gui::Component* s) { Timer1Timer(s); });
-  PublishClose("FormClose",
-               [this](gui::Component* s, gui::TCloseAction& a) { FormClose(s, a); });
-  LoadLayout(RES_LAYOUT_BLANK_SCREEN);
+  PublishClose("FormClose", [this](gui::Component* s, gui::TCloseAction& a) { FormClose(s, a); });
+  LoadLayout(RES_TEXT(RES_LAYOUT_BLANK_SCREEN));
 }
 
 Tssaver::~Tssaver() {
@@ -28,7 +27,9 @@ Tssaver::~Tssaver() {
   if (ssaver == this) ssaver = nullptr;
 }
 
-void Tssaver::FormCreate(gui::Component*) { components::SetWindowOpacity(Handle(), 100); }
+void Tssaver::FormCreate(gui::Component*) {
+  components::SetWindowOpacity(Handle(), 100);
+}
 
 void Tssaver::FormShow(gui::Component*) {
   // The timer first, then the position: no message can come between the two, so the
@@ -47,8 +48,12 @@ void Tssaver::Timer1Timer(gui::Component*) {
   Close();
 }
 
-void Tssaver::FormClick(gui::Component*) { Close(); }
+void Tssaver::FormClick(gui::Component*) {
+  Close();
+}
 
-void Tssaver::FormClose(gui::Component*, gui::TCloseAction&) { FallbackSaverShown = false; }
+void Tssaver::FormClose(gui::Component*, gui::TCloseAction&) {
+  FallbackSaverShown = false;
+}
 
 void Tssaver::FormActivate(gui::Component*) {}

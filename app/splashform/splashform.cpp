@@ -18,7 +18,7 @@ TSplash::TSplash(gui::Component* owner) : gui::TForm(owner, "TSplash") {
   Publish("FormShow", [this](gui::Component* s) { FormShow(s); });
   Publish("FormActivate", [this](gui::Component* s) { FormActivate(s); });
   Publish("Label2Click", [this](gui::Component* s) { Label2Click(s); });
-  LoadLayout(RES_LAYOUT_SPLASH);
+  LoadLayout(RES_TEXT(RES_LAYOUT_SPLASH));
 }
 
 TSplash::~TSplash() {

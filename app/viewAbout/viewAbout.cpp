@@ -19,7 +19,7 @@ TAboutBox::TAboutBox(gui::Component* owner) : gui::TForm(owner, "TAboutBox") {
   Field("Label1", Label1);
   Field("acURLLabel1", acURLLabel1);
   Publish("TESTURLClick", [this](gui::Component* s) { TESTURLClick(s); });
-  LoadLayout(RES_LAYOUT_ABOUT_BOX);
+  LoadLayout(RES_TEXT(RES_LAYOUT_ABOUT_BOX));
 }
 
 TAboutBox::~TAboutBox() {

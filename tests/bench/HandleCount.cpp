@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
   }
   // One snapshot for all the processes, so that their counts are of the same moment.
   const std::vector<unsigned char> buffer = SystemHandleTable();
-  const auto* table = buffer.empty() ? nullptr : reinterpret_cast<const HandleTable*>(buffer.data());
+  const auto* table =
+      buffer.empty() ? nullptr : reinterpret_cast<const HandleTable*>(buffer.data());
   for (int i = 1; i < argc; ++i) {
     const ULONG pid = std::strtoul(argv[i], nullptr, 0);
     long count = -1;

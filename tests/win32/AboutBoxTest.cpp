@@ -308,8 +308,8 @@ TEST_F(AboutBoxTest, EscLeavesTheBoxOpen) {
 
 TEST_F(AboutBoxTest, WhileUpTheProgramsOtherWindowsAreDisabled) {
   testsupport::RemoveSettingsFile();
-    testsupport::SetScreenSaving(true);
-    testsupport::MakeMainWindow();
+  testsupport::SetScreenSaving(true);
+  testsupport::MakeMainWindow();
   ASSERT_NE(nullptr, Form1);
   Form1->Show();
   const HWND main = Form1->Handle();

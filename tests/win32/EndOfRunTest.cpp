@@ -55,8 +55,8 @@ TEST(EndOfRun, TicksInsideTheErrorBoxOfAFailedWriteAtExitActOnNoForm) {
       // The first focus creates the settings file, so the end of the run writes it; a folder
       // then takes its place and the write fails.
       Form1->Show();
-      ASSERT_TRUE(testsupport::PumpUntil(
-          [] { return gui::Application->FocusedForm() == Form1; }, 3000));
+      ASSERT_TRUE(
+          testsupport::PumpUntil([] { return gui::Application->FocusedForm() == Form1; }, 3000));
       testsupport::RemoveSettingsFile();
       ASSERT_TRUE(CreateDirectoryA(SettingsFileName().c_str(), nullptr));
       testsupport::SetScreenSaving(screenSaving);

@@ -8,8 +8,8 @@
 
 #include "FormTestSupport.h"
 #include "gui/Dialogs.h"
-#include "gui/Form.h"
 #include "gui/Exceptions.h"
+#include "gui/Form.h"
 #include "gui/Layout.h"
 #include "gui/LayoutText.h"
 #include "gui/StdCtrls.h"

@@ -386,8 +386,8 @@ TEST_F(Settings, AFileHeldWithoutSharingAtTheFirstFocusIsLeftAsItWas) {
   MakeMainWindow();
   {
     // Another program (an editor, a backup tool) has the file open and shares it with nobody.
-    HANDLE held = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     FirstFocus();
     CloseHandle(held);

@@ -18,16 +18,16 @@
 #include <thread>
 #include <vector>
 
+#include "FormTestSupport.h"
 #include "app/Main.h"
 #include "components/acShortcut.h"
 #include "components/acSystemInfo.h"
 #include "gui/Application.h"
-#include "gui/Handles.h"
 #include "gui/Exceptions.h"
 #include "gui/FileNames.h"
+#include "gui/Handles.h"
 #include "gui/Menus.h"
 #include "gui/SysUtils.h"
-#include "FormTestSupport.h"
 
 using components::TacShortcut;
 using components::TacShortcutRunAs;
@@ -564,8 +564,7 @@ class StartupShortcut : public testing::Test {
 
   static void CloseMainWindow() { testsupport::FreeForm(Form1); }
   void OpenMainWindow() {
-    std::vector<std::string> messages =
-        AnswerMessagesDuring([] { testsupport::MakeMainWindow(); });
+    std::vector<std::string> messages = AnswerMessagesDuring([] { testsupport::MakeMainWindow(); });
     EXPECT_TRUE(messages.empty()) << messages.front();
   }
   bool Marked() const { return Form1->StartAutomaticallywithWindows1->Checked(); }
@@ -754,8 +753,8 @@ TEST_F(StartupShortcut, ALinkPathTheFileRoutinesCannotReachIsRefusedBeforeAnythi
       // A link put there by other means cannot be seen either, so it carries no mark that
       // the program could never take back.
       CloseMainWindow();
-      HANDLE made = CreateFileW(Wide(link).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                                nullptr);
+      HANDLE made =
+          CreateFileW(Wide(link).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
       ASSERT_NE(INVALID_HANDLE_VALUE, made);
       CloseHandle(made);
       OpenMainWindow();

@@ -52,7 +52,8 @@ class ShellRecorder {
 
 // The main window's tray menu and tray icon exactly as the program stores them.
 gui::LayoutNode TrayLayout() {
-  const gui::LayoutNode program = gui::ParseLayout(gui::LayoutResourceText(RES_LAYOUT_MAIN_WINDOW));
+  const gui::LayoutNode program =
+      gui::ParseLayout(gui::LayoutResourceText(RES_TEXT(RES_LAYOUT_MAIN_WINDOW)));
   gui::LayoutNode root;
   root.name = "TrayForm";
   root.className = "TTrayForm";
@@ -175,7 +176,9 @@ class TrayIcon : public testing::Test {
     EXPECT_EQ("Dabrelle", call.tip);
   }
 
-  HICON ProgramIcon() const { return LoadIconA(GetModuleHandleA(nullptr), RES_MAIN_ICON); }
+  HICON ProgramIcon() const {
+    return LoadIconA(GetModuleHandleA(nullptr), RES_TEXT(RES_MAIN_ICON));
+  }
 
   ShellRecorder shell_;
   HWND app_ = nullptr;

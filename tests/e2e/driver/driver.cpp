@@ -412,8 +412,8 @@ std::map<std::string, HANDLE> g_heldFiles;
 std::string HoldFile(const Args& a) {
   if (a.size() < 2) return "error: hold-file PATH";
   if (g_heldFiles.count(a[1])) return "error: already held";
-  HANDLE file = CreateFileA(a[1].c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
+  HANDLE file = CreateFileA(a[1].c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return "0";
   g_heldFiles[a[1]] = file;
   return "1";
