@@ -103,20 +103,19 @@ TForm1::TForm1(gui::Component* owner) : gui::TForm(owner, "TForm1") {
   Field("acShortcut1", acShortcut1);
   Field("acSystemInfo1", acSystemInfo1);
 
-  Publish("FileExitItemClick", [this](gui::Component* s) { FileExitItemClick(s); });
-  Publish("HelpAboutItemClick", [this](gui::Component* s) { HelpAboutItemClick(s); });
-  Publish("RestoreMainForm1Click", [this](gui::Component* s) { RestoreMainForm1Click(s); });
-  Publish("FormCreate", [this](gui::Component* s) { FormCreate(s); });
-  Publish("Exit1Click", [this](gui::Component* s) { Exit1Click(s); });
-  Publish("Timer1Timer", [this](gui::Component* s) { Timer1Timer(s); });
-  Publish("DesktopSetup1Click", [this](gui::Component* s) { DesktopSetup1Click(s); });
-  Publish("StartAutomaticallywithWindows1Click",
-          [this](gui::Component* s) { StartAutomaticallywithWindows1Click(s); });
-  Publish("rmSpinEdit1Change", [this](gui::Component* s) { rmSpinEdit1Change(s); });
-  Publish("rmSpinEdit2Change", [this](gui::Component* s) { rmSpinEdit2Change(s); });
-  Publish("FormActivate", [this](gui::Component* s) { FormActivate(s); });
-  Publish("FormDestroy", [this](gui::Component* s) { FormDestroy(s); });
-  Publish("StartScreenSaver1Click", [this](gui::Component* s) { StartScreenSaver1Click(s); });
+  Publish("FileExitItemClick", &TForm1::FileExitItemClick);
+  Publish("HelpAboutItemClick", &TForm1::HelpAboutItemClick);
+  Publish("RestoreMainForm1Click", &TForm1::RestoreMainForm1Click);
+  Publish("FormCreate", &TForm1::FormCreate);
+  Publish("Exit1Click", &TForm1::Exit1Click);
+  Publish("Timer1Timer", &TForm1::Timer1Timer);
+  Publish("DesktopSetup1Click", &TForm1::DesktopSetup1Click);
+  Publish("StartAutomaticallywithWindows1Click", &TForm1::StartAutomaticallywithWindows1Click);
+  Publish("rmSpinEdit1Change", &TForm1::rmSpinEdit1Change);
+  Publish("rmSpinEdit2Change", &TForm1::rmSpinEdit2Change);
+  Publish("FormActivate", &TForm1::FormActivate);
+  Publish("FormDestroy", &TForm1::FormDestroy);
+  Publish("StartScreenSaver1Click", &TForm1::StartScreenSaver1Click);
 
   LoadLayout(RES_TEXT(RES_LAYOUT_MAIN_WINDOW));
 }

@@ -5,6 +5,7 @@
 #include "components/OneInstanceNames.h"
 #include "gui/Application.h"
 #include "gui/Dialogs.h"
+#include "gui/ErrorText.h"
 #include "gui/Exceptions.h"
 
 namespace components {
@@ -31,7 +32,8 @@ bool TabfOneInstance::ReadProperty(const std::string& key, const gui::LayoutValu
   } else if (key == "Message") {
     message_ = gui::AsText(value);
   } else if (key == "ExeNameAsIdentifier") {
-    if (gui::AsBool(value)) throw gui::EReadError("TabfOneInstance." + key + " is not supported");
+    if (gui::AsBool(value))
+      throw gui::EReadError(gui::Join({"TabfOneInstance.", key, " is not supported"}));
   } else {
     return gui::Component::ReadProperty(key, value, reader);
   }

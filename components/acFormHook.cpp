@@ -1,5 +1,6 @@
 #include "components/acFormHook.h"
 
+#include "gui/ErrorText.h"
 #include "gui/Exceptions.h"
 
 namespace components {
@@ -31,7 +32,8 @@ bool TacFormHook::ReadProperty(const std::string& key, const gui::LayoutValue& v
     noCaption_ = gui::AsBool(value);
     if (!Loading()) ApplyNoCaption();
   } else if (key == "NoPaintBackground" || key == "AcceptFiles") {
-    if (gui::AsBool(value)) throw gui::EReadError("TacFormHook." + key + " is not supported");
+    if (gui::AsBool(value))
+      throw gui::EReadError(gui::Join({"TacFormHook.", key, " is not supported"}));
   } else {
     return gui::Component::ReadProperty(key, value, reader);
   }

@@ -18,6 +18,17 @@ constexpr uint16_t kShiftKey = 0x2000, kCtrlKey = 0x4000, kAltKey = 0x8000;
 
 using gui::ComPtr;
 
+// The shell's link object and the interfaces the writer asks of it. Given here rather than
+// taken from the system's GUID library, which would bring every GUID it knows into the program.
+constexpr CLSID kShellLinkClass = {
+    0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID kUnknownInterface = {
+    0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID kShellLinkInterface = {
+    0x000214EE, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID kPersistFileInterface = {
+    0x0000010B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
 // The system's text for a COM failure, without the line break that ends it; the error box
 // adds its own full stop.
 std::string SystemMessage(HRESULT hr) {
@@ -41,8 +52,8 @@ std::string SystemMessage(HRESULT hr) {
 // The link object as IUnknown, or EOleSysError when the shell cannot make one.
 void CreateShellLink(ComPtr<IUnknown>& object) {
   HRESULT hr =
-      CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                       IID_IUnknown, object.Out());
+      CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                       kUnknownInterface, object.Out());
   if (FAILED(hr)) throw gui::EOleSysError(SystemMessage(hr));
 }
 
@@ -54,12 +65,12 @@ void QueryOrThrow(IUnknown* object, REFIID iid, ComPtr<T>& result) {
 }
 
 // The path as the shell's file interfaces take it: widened through the ANSI code page.
-std::wstring Widen(const std::string& text) {
-  int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  if (n <= 0) return std::wstring();
-  std::vector<wchar_t> wide(static_cast<size_t>(n));
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), n);
-  return std::wstring(wide.data());
+// The zero-terminated text, in a vector: the program needs no wide string class otherwise.
+std::vector<wchar_t> Widen(const std::string& text) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  std::vector<wchar_t> wide(static_cast<size_t>(n > 0 ? n : 1), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), n);
+  return wide;
 }
 
 // The shell's hot-key word back into a shortcut value.
@@ -109,19 +120,19 @@ void TacShortcut::ReadLink(const std::string& path) {
   // Trying is all: a file that is no link, or a shell that cannot read it, leaves the
   // fields as they were reset.
   ComPtr<IUnknown> object;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                              IID_IUnknown, object.Out()))) {
+  if (FAILED(CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                              kUnknownInterface, object.Out()))) {
     return;
   }
   ComPtr<IShellLinkA> link;
   ComPtr<IPersistFile> file;
-  if (FAILED(object->QueryInterface(IID_IShellLinkA, link.Out())) || !link.Get()) return;
-  if (FAILED(object->QueryInterface(IID_IPersistFile, file.Out())) || !file.Get()) return;
+  if (FAILED(object->QueryInterface(kShellLinkInterface, link.Out())) || !link.Get()) return;
+  if (FAILED(object->QueryInterface(kPersistFileInterface, file.Out())) || !file.Get()) return;
   // A name without folder is looked for in the current folder.
   char full[MAX_PATH];
   DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
   if (n == 0 || n >= MAX_PATH) return;
-  if (file->Load(Widen(full).c_str(), STGM_READ) != S_OK) return;
+  if (file->Load(Widen(full).data(), STGM_READ) != S_OK) return;
 
   char text[1025];  // room for the longest description the shell keeps
   auto take = [&text](HRESULT hr, std::string& field) {
@@ -159,7 +170,7 @@ bool TacShortcut::WriteLink(const std::string& path) {
   ComPtr<IUnknown> object;
   CreateShellLink(object);
   ComPtr<IShellLinkA> link;
-  QueryOrThrow(object.Get(), IID_IShellLinkA, link);
+  QueryOrThrow(object.Get(), kShellLinkInterface, link);
 
   // Each call must answer S_OK exactly; anything else ends the write there. The strings
   // reach the shell as texts, an empty one as "" and never as a null pointer.
@@ -175,9 +186,9 @@ bool TacShortcut::WriteLink(const std::string& path) {
   if (link->SetIconLocation(IconLocation.c_str(), IconIndex) != S_OK) return false;
 
   ComPtr<IPersistFile> file;
-  QueryOrThrow(object.Get(), IID_IPersistFile, file);
+  QueryOrThrow(object.Get(), kPersistFileInterface, file);
   // fRemember is true with every bit set.
-  return file->Save(Widen(path).c_str(), static_cast<BOOL>(-1)) == S_OK;
+  return file->Save(Widen(path).data(), static_cast<BOOL>(-1)) == S_OK;
 }
 
 }  // namespace components

@@ -7,6 +7,7 @@
 
 #include "gui/Application.h"
 #include "gui/Controls.h"
+#include "gui/ErrorText.h"
 #include "gui/Exceptions.h"
 #include "gui/Form.h"
 #include "gui/Menus.h"
@@ -29,7 +30,7 @@ void PlaySystemSound(const char* name) {
 }
 
 [[noreturn]] void Unsupported(const std::string& key) {
-  throw gui::EReadError("TacTrayIcon." + key + " is not supported");
+  throw gui::EReadError(gui::Join({"TacTrayIcon.", key, " is not supported"}));
 }
 
 }  // namespace
@@ -141,7 +142,7 @@ bool TacTrayIcon::ReadProperty(const std::string& key, const gui::LayoutValue& v
   } else if (key == "Icon") {
     const std::string& name = gui::AsText(value);
     storedIcon_ = LoadIconA(GetModuleHandleA(nullptr), name.c_str());
-    if (!storedIcon_) throw gui::EResNotFound("Resource " + name + " not found");
+    if (!storedIcon_) throw gui::EResNotFound(gui::Join({"Resource ", name, " not found"}));
   } else if (key == "Options") {
     // The options this program sets; the others change what it relies on.
     enum class Option { MinimizeToTray, DblClickRestore, ShowAtDesignTime };
@@ -168,11 +169,13 @@ bool TacTrayIcon::ReadProperty(const std::string& key, const gui::LayoutValue& v
 void TacTrayIcon::ResolveReferences(gui::LayoutReader& reader) {
   if (!popupMenuName_.empty()) {
     popupMenu_ = dynamic_cast<gui::TPopupMenu*>(reader.Find(popupMenuName_));
-    if (!popupMenu_) throw gui::EReadError("Popup menu " + popupMenuName_ + " not found");
+    if (!popupMenu_)
+      throw gui::EReadError(gui::Join({"Popup menu ", popupMenuName_, " not found"}));
   }
   if (!restoreItemName_.empty()) {
     restoreItem_ = dynamic_cast<gui::TMenuItem*>(reader.Find(restoreItemName_));
-    if (!restoreItem_) throw gui::EReadError("Menu item " + restoreItemName_ + " not found");
+    if (!restoreItem_)
+      throw gui::EReadError(gui::Join({"Menu item ", restoreItemName_, " not found"}));
     // The item keeps doing what the program bound to it, and then the window comes back.
     keptRestoreClick_ = restoreItem_->OnClick;
     restoreItem_->OnClick = [this](gui::Component* sender) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/ErrorText.h"
 #include "gui/Exceptions.h"
 
 namespace gui {
@@ -34,22 +35,6 @@ Component* Component::FindComponent(const std::string& name) const {
   return nullptr;
 }
 
-namespace {
-class CodeReader : public LayoutReader {
- public:
-  NotifyEvent Handler(const std::string& name) override {
-    throw EReadError("Method " + name + " not found");
-  }
-  Component* Find(const std::string&) override { return nullptr; }
-  TForm& Root() override { throw EReadError("No form is being read"); }
-};
-}  // namespace
-
-void Component::ReadSetting(const std::string& key, const LayoutValue& value) {
-  CodeReader reader;
-  if (!ReadProperty(key, value, reader)) throw EReadError("Property " + key + " does not exist");
-}
-
 bool Component::ReadProperty(const std::string& key, const LayoutValue&, LayoutReader&) {
   // Designer-only settings that change nothing while the program runs.
   return key == "Tag" || key == "DesignInfo";
@@ -60,7 +45,7 @@ void Component::ReadChild(Component* child) {
 }
 
 void Component::RefuseChild(Component* child) const {
-  throw EReadError("Component " + name_ + " cannot hold " + child->Name());
+  throw EReadError(Join({"Component ", name_, " cannot hold ", child->Name()}));
 }
 
 void Component::ResolveReferences(LayoutReader&) {}
@@ -81,7 +66,7 @@ int AsInt(const LayoutValue& v) {
 }
 
 void ThrowInvalidValue(const std::string& what) {
-  throw EReadError("Invalid property value: " + what);
+  throw EReadError(Join({"Invalid property value: ", what}));
 }
 
 const std::string& AsIdentifier(const LayoutValue& v) {

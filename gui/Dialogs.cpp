@@ -16,7 +16,7 @@ class TMessageForm : public TForm {
     SetName("MessageForm");
     SetCaption(Application ? Application->Title() : std::string());
     SetBorderStyle(TBorderStyle::Dialog);
-    ReadSetting("Position", Ident("poScreenCenter"));
+    SetPosition(TPosition::ScreenCenter);
     SetColor(clBtnFace);
 
     // Measure the text in the dialog's font to size the box around it.
@@ -35,33 +35,18 @@ class TMessageForm : public TForm {
 
     auto* label = new TLabel(this);
     label->SetName("Message");
-    label->ReadSetting("AutoSize", Ident("False"));
-    label->ReadSetting("WordWrap", Ident("True"));
+    label->SetFixedWrapped();
     label->SetParent(this);
     label->SetBounds(margin, margin, textW, textH);
     label->SetCaption(text);
 
     auto* ok = new TButton(this);
     ok->SetName("OKButton");
-    ok->ReadSetting("Default", Ident("True"));
-    ok->ReadSetting("ModalResult", Number(mrOk));
+    ok->SetDefaultResult(mrOk);
     ok->SetCaption("OK");
     ok->SetBounds((textW + 2 * margin - buttonW) / 2, textH + 2 * margin, buttonW, buttonH);
     ok->SetParent(this);
     SetActiveControl(ok);
-  }
-
- private:
-  static LayoutValue Ident(const char* s) {
-    LayoutValue v;
-    v.kind = LayoutValue::Kind::Identifier;
-    v.text = s;
-    return v;
-  }
-  static LayoutValue Number(int n) {
-    LayoutValue v;
-    v.integer = n;
-    return v;
   }
 };
 

@@ -4,6 +4,12 @@
 
 namespace gui {
 
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text.append(part.data(), part.size());
+  return text;
+}
+
 std::string ErrorBoxText(std::string_view message) {
   std::string text(message);
   // The comparison is on the character code, so a message ending in a letter, a digit, '/',

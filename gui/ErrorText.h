@@ -3,10 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace gui {
+
+// The parts one after the other: how the messages of the program's failures are made, in
+// one place rather than at each place that raises one.
+std::string Join(std::initializer_list<std::string_view> parts);
 
 // The text of the application's error box: the message, with a '.' added when its last
 // character's code (as an unsigned char) is greater than that of '.'. An empty message stays

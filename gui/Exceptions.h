@@ -2,22 +2,27 @@
 // message loop, the error box and the last-chance handler know by name.
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 #include <string>
+#include <utility>
 
 namespace gui {
 
-class Exception : public std::runtime_error {
+// Of its own rather than std::runtime_error, whose copy-on-write strings would come into the
+// program only for this.
+class Exception : public std::exception {
  public:
-  explicit Exception(const std::string& message)
-      : std::runtime_error(message), address_(__builtin_return_address(0)) {}
-  std::string Message() const { return what(); }
+  explicit Exception(std::string message)
+      : message_(std::move(message)), address_(__builtin_return_address(0)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+  const std::string& Message() const { return message_; }
   // Where the failure was raised, as the last-chance box reports it.
   const void* Address() const { return address_; }
   // The class name as the last-chance box reports it.
   virtual const char* ClassName() const { return "Exception"; }
 
  private:
+  std::string message_;
   const void* address_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/Application.h"
+#include "gui/ErrorText.h"
 #include "gui/Exceptions.h"
 #include "gui/Layout.h"
 #include "gui/Menus.h"
@@ -44,7 +45,7 @@ void TForm::BeforeDestruction() {
 void TForm::LoadLayout(const char* resourceName) {
   LayoutNode root = ParseLayout(LayoutResourceText(resourceName));
   if (root.className != className_) {
-    throw EReadError(std::string("Layout ") + resourceName + " is not of class " + className_);
+    throw EReadError(Join({"Layout ", resourceName, " is not of class ", className_}));
   }
   ReadLayout(*this, root);
   if (OnCreate) OnCreate(this);
@@ -54,29 +55,41 @@ void TForm::CreateNew() {
   if (!Handle()) CreateHandle();
 }
 
+void TForm::Publish(const char* name, NotifyEvent handler) {
+  handlers_.Set(name, std::move(handler));
+}
+
+void TForm::PublishClose(const char* name, CloseEvent handler) {
+  closeHandlers_.Set(name, std::move(handler));
+}
+
+void TForm::AddField(const char* name, void* field, bool (*bind)(Component*, void*)) {
+  fields_.Set(name, FieldSlot{field, bind, false});
+}
+
 NotifyEvent TForm::FindHandler(const std::string& name) const {
-  auto it = handlers_.find(name);
-  return it == handlers_.end() ? NotifyEvent() : it->second;
+  const NotifyEvent* handler = handlers_.Find(name);
+  return handler ? *handler : NotifyEvent();
 }
 
 CloseEvent TForm::FindCloseHandler(const std::string& name) const {
-  auto it = closeHandlers_.find(name);
-  return it == closeHandlers_.end() ? CloseEvent() : it->second;
+  const CloseEvent* handler = closeHandlers_.Find(name);
+  return handler ? *handler : CloseEvent();
 }
 
 void TForm::ComponentCreated(Component* c) {
-  auto it = binders_.find(c->Name());
-  if (it == binders_.end()) return;
-  if (!it->second(c)) {
-    throw EReadError("Component " + c->Name() + " is not of the class its form expects");
+  FieldSlot* slot = fields_.Find(c->Name());
+  if (!slot) return;
+  if (!slot->bind(c, slot->field)) {
+    throw EReadError(Join({"Component ", c->Name(), " is not of the class its form expects"}));
   }
-  boundFields_.insert(c->Name());
+  slot->bound = true;
 }
 
 void TForm::CheckFieldsBound() const {
-  for (const auto& binder : binders_) {
-    if (!boundFields_.count(binder.first)) {
-      throw EReadError("Field " + binder.first + " of " + className_ + " is not in its layout");
+  for (const auto& field : fields_.Entries()) {
+    if (!field.second.bound) {
+      throw EReadError(Join({"Field ", field.first, " of ", className_, " is not in its layout"}));
     }
   }
 }
@@ -122,7 +135,7 @@ bool TForm::ReadProperty(const std::string& key, const LayoutValue& value, Layou
   } else if (key == "Icon") {
     iconName_ = AsText(value);
     icon_ = LoadIconA(GetModuleHandleA(nullptr), iconName_.c_str());
-    if (!icon_) throw EResNotFound("Resource " + iconName_ + " not found");
+    if (!icon_) throw EResNotFound(Join({"Resource ", iconName_, " not found"}));
   } else if (key == "Menu") {
     menuName_ = AsText(value);
   } else if (key == "ActiveControl") {
@@ -141,7 +154,7 @@ bool TForm::ReadProperty(const std::string& key, const LayoutValue& value, Layou
     handler(OnDestroy);
   } else if (key == "OnClose") {
     OnClose = reader.Root().FindCloseHandler(AsText(value));
-    if (!OnClose) throw EReadError("Method " + AsText(value) + " not found");
+    if (!OnClose) throw EReadError(Join({"Method ", AsText(value), " not found"}));
   } else if (key == "OldCreateOrder" || key == "PixelsPerInch" || key == "TextHeight" ||
              key == "Scaled" || key == "KeyPreview") {
     // Design-time metrics; the layouts are made at 96 pixels per inch.
@@ -154,12 +167,12 @@ bool TForm::ReadProperty(const std::string& key, const LayoutValue& value, Layou
 void TForm::ResolveReferences(LayoutReader& reader) {
   if (!menuName_.empty()) {
     menu_ = dynamic_cast<TMainMenu*>(reader.Find(menuName_));
-    if (!menu_) throw EReadError("Menu " + menuName_ + " not found");
+    if (!menu_) throw EReadError(Join({"Menu ", menuName_, " not found"}));
     if (Handle()) ::SetMenu(Handle(), menu_->Handle());
   }
   if (!activeControlName_.empty()) {
     activeControl_ = dynamic_cast<TWinControl*>(reader.Find(activeControlName_));
-    if (!activeControl_) throw EReadError("Control " + activeControlName_ + " not found");
+    if (!activeControl_) throw EReadError(Join({"Control ", activeControlName_, " not found"}));
   }
 }
 

@@ -2,12 +2,11 @@
 #pragma once
 
 #include <functional>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "gui/Controls.h"
+#include "gui/NameTable.h"
 
 namespace gui {
 
@@ -58,6 +57,8 @@ class TForm : public TWinControl {
   TWindowState WindowState() const { return windowState_; }
   void SetWindowState(TWindowState state);
   TBorderStyle BorderStyle() const { return borderStyle_; }
+  // Where the first showing places the form.
+  void SetPosition(TPosition position) { position_ = position; }
   void SetBorderStyle(TBorderStyle style);
   void SetBounds(int left, int top, int width, int height) override;
   void SetClientSize(int width, int height);
@@ -91,18 +92,28 @@ class TForm : public TWinControl {
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  protected:
-  void Publish(const std::string& name, NotifyEvent handler) {
-    handlers_[name] = std::move(handler);
+  // The names are texts rather than strings, so that the many calls of a form's constructor
+  // each pass a pointer and no more.
+  void Publish(const char* name, NotifyEvent handler);
+  // A handler that is a method of the form's own class, as the program's forms publish them.
+  template <typename Form>
+  void Publish(const char* name, void (Form::*method)(Component*)) {
+    Form* form = static_cast<Form*>(this);
+    Publish(name, [form, method](Component* sender) { (form->*method)(sender); });
   }
-  void PublishClose(const std::string& name, CloseEvent handler) {
-    closeHandlers_[name] = std::move(handler);
+  template <typename Form>
+  void PublishClose(const char* name, void (Form::*method)(Component*, TCloseAction&)) {
+    Form* form = static_cast<Form*>(this);
+    PublishClose(name, [form, method](Component* sender, TCloseAction& action) {
+      (form->*method)(sender, action);
+    });
   }
+  void PublishClose(const char* name, CloseEvent handler);
+  // The field that the component of that name goes into when the layout makes it; it must
+  // be of the field's class.
   template <typename T>
-  void Field(const std::string& name, T*& field) {
-    binders_[name] = [&field](Component* c) {
-      field = dynamic_cast<T*>(c);
-      return field != nullptr;
-    };
+  void Field(const char* name, T*& field) {
+    AddField(name, &field, &BindField<T>);
   }
   void GetCreateParams(CreateParams& params) override;
   void HandleCreated() override;
@@ -134,10 +145,23 @@ class TForm : public TWinControl {
   bool leftPressed_ = false;
   bool destroying_ = false;
   HookList<FormHook> hooks_;
-  std::map<std::string, NotifyEvent> handlers_;
-  std::map<std::string, CloseEvent> closeHandlers_;
-  std::map<std::string, std::function<bool(Component*)>> binders_;
-  std::set<std::string> boundFields_;
+  NameTable<NotifyEvent> handlers_;
+  NameTable<CloseEvent> closeHandlers_;
+  // Where a field is and how a component goes into it: one function for each class of
+  // field, not one for each field.
+  struct FieldSlot {
+    void* field;
+    bool (*bind)(Component* component, void* field);
+    bool bound;
+  };
+  template <typename T>
+  static bool BindField(Component* component, void* field) {
+    T* typed = dynamic_cast<T*>(component);
+    *static_cast<T**>(field) = typed;
+    return typed != nullptr;
+  }
+  void AddField(const char* name, void* field, bool (*bind)(Component*, void*));
+  NameTable<FieldSlot> fields_;
 };
 
 }  // namespace gui

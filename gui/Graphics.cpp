@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gui/Component.h"
+#include "gui/ErrorText.h"
 #include "gui/Exceptions.h"
 
 namespace gui {
@@ -94,7 +95,7 @@ void TPicture::LoadFromResource(const std::string& name) {
   Clear();
   HMODULE module = GetModuleHandleA(nullptr);
   HRSRC res = FindResourceA(module, name.c_str(), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-  if (!res) throw EResNotFound("Resource " + name + " not found");
+  if (!res) throw EResNotFound(Join({"Resource ", name, " not found"}));
   const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(module, res)));
   DWORD size = SizeofResource(module, res);
 
@@ -105,7 +106,7 @@ void TPicture::LoadFromResource(const std::string& name) {
     int w = header.right - header.left, h = header.bottom - header.top;
     METAFILEPICT mfp{MM_ANISOTROPIC, MulDiv(w, 2540, inch), MulDiv(h, 2540, inch), nullptr};
     metafile_.Reset(SetWinMetaFileBits(size - sizeof header, data + sizeof header, nullptr, &mfp));
-    if (!metafile_) throw EReadError("Metafile " + name + " is not valid");
+    if (!metafile_) throw EReadError(Join({"Metafile ", name, " is not valid"}));
     width_ = MulDiv(w, 96, inch);
     height_ = MulDiv(h, 96, inch);
     return;
@@ -118,12 +119,12 @@ void TPicture::LoadFromResource(const std::string& name) {
     WindowDC screen(nullptr);
     bitmap_.Reset(CreateDIBitmap(screen.Get(), &info->bmiHeader, CBM_INIT, data + file.bfOffBits,
                                  info, DIB_RGB_COLORS));
-    if (!bitmap_) throw EReadError("Bitmap " + name + " is not valid");
+    if (!bitmap_) throw EReadError(Join({"Bitmap ", name, " is not valid"}));
     width_ = info->bmiHeader.biWidth;
     height_ = info->bmiHeader.biHeight < 0 ? -info->bmiHeader.biHeight : info->bmiHeader.biHeight;
     return;
   }
-  throw EReadError("Resource " + name + " holds no picture");
+  throw EReadError(Join({"Resource ", name, " holds no picture"}));
 }
 
 void TPicture::Draw(HDC dc, const RECT& box, bool stretch, bool proportional) const {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "gui/ErrorText.h"
 #include "gui/Exceptions.h"
 #include "gui/StrToInt.h"
 
@@ -29,7 +30,7 @@ int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
   if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), fileName_.c_str())) {
-    throw EIniFileException("Unable to write to " + fileName_);
+    throw EIniFileException(Join({"Unable to write to ", fileName_}));
   }
 }
 

@@ -2,14 +2,15 @@
 
 #include <windows.h>
 
-#include <map>
 #include <vector>
 
 #include "gui/ActnList.h"
 #include "gui/Controls.h"
+#include "gui/ErrorText.h"
 #include "gui/Exceptions.h"
 #include "gui/Form.h"
 #include "gui/Menus.h"
+#include "gui/NameTable.h"
 #include "gui/StdCtrls.h"
 #include "gui/Timer.h"
 
@@ -17,8 +18,8 @@ namespace gui {
 
 namespace {
 
-std::map<std::string, ComponentFactory>& Registry() {
-  static std::map<std::string, ComponentFactory> registry;
+NameTable<ComponentFactory>& Registry() {
+  static NameTable<ComponentFactory> registry;
   return registry;
 }
 
@@ -28,7 +29,7 @@ class FormReader : public LayoutReader {
 
   NotifyEvent Handler(const std::string& name) override {
     NotifyEvent h = form_.FindHandler(name);
-    if (!h) throw EReadError("Method " + name + " not found in " + form_.FormClassName());
+    if (!h) throw EReadError(Join({"Method ", name, " not found in ", form_.FormClassName()}));
     return h;
   }
   Component* Find(const std::string& name) override { return form_.FindComponent(name); }
@@ -37,16 +38,16 @@ class FormReader : public LayoutReader {
   void ReadProperties(Component& c, const LayoutNode& node) {
     for (const auto& [key, value] : node.properties) {
       if (!c.ReadProperty(key, value, *this)) {
-        throw EReadError("Error reading " + node.name + "." + key + ": Property " + key +
-                         " does not exist");
+        throw EReadError(
+            Join({"Error reading ", node.name, ".", key, ": Property ", key, " does not exist"}));
       }
     }
   }
 
   void ReadComponent(const LayoutNode& node, Component* parent) {
-    auto it = Registry().find(node.className);
-    if (it == Registry().end()) throw EReadError("Class " + node.className + " not found");
-    Component* c = it->second(&form_);
+    const ComponentFactory* factory = Registry().Find(node.className);
+    if (!factory) throw EReadError(Join({"Class ", node.className, " not found"}));
+    Component* c = (*factory)(&form_);
     c->SetName(node.name);
     form_.ComponentCreated(c);
     // Controls and nested items go into their parent; other components of the form stand
@@ -85,7 +86,7 @@ class FormReader : public LayoutReader {
 }  // namespace
 
 void RegisterComponentClass(const std::string& className, ComponentFactory factory) {
-  Registry()[className] = factory;
+  Registry().Set(className.c_str(), factory);
 }
 
 void RegisterStandardClasses() {
@@ -105,7 +106,7 @@ void RegisterStandardClasses() {
 std::string LayoutResourceText(const char* resourceName) {
   HMODULE module = GetModuleHandleA(nullptr);
   HRSRC res = FindResourceA(module, resourceName, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-  if (!res) throw EResNotFound(std::string("Resource ") + resourceName + " not found");
+  if (!res) throw EResNotFound(Join({"Resource ", resourceName, " not found"}));
   const char* data = static_cast<const char*>(LockResource(LoadResource(module, res)));
   return std::string(data, SizeofResource(module, res));
 }

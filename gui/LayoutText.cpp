@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "gui/ErrorText.h"
 #include "gui/Exceptions.h"
 
 namespace gui {
@@ -21,7 +22,7 @@ class Parser {
 
  private:
   [[noreturn]] void Fail(const std::string& what) const {
-    throw EReadError("Error reading layout, line " + std::to_string(line_) + ": " + what);
+    throw EReadError(Join({"Error reading layout, line ", std::to_string(line_), ": ", what}));
   }
 
   void SkipBlank() {

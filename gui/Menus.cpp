@@ -1,7 +1,6 @@
 #include "gui/Menus.h"
 
 #include <algorithm>
-#include <map>
 
 #include "gui/Controls.h"
 #include "gui/Exceptions.h"
@@ -10,16 +9,18 @@ namespace gui {
 
 namespace {
 
-std::map<int, TMenuItem*>& Commands() {
-  static std::map<int, TMenuItem*> commands;
+// Menu commands start above the dialog ids (IDOK, IDCANCEL...) that keyboard
+// navigation sends through the same message, and are never used twice.
+constexpr int kFirstCommand = 100;
+
+// The item of each command, by command less kFirstCommand; null once the item has gone.
+std::vector<TMenuItem*>& Commands() {
+  static std::vector<TMenuItem*> commands;
   return commands;
 }
 
-// Menu commands start above the dialog ids (IDOK, IDCANCEL...) that keyboard
-// navigation sends through the same message.
 int NextCommand() {
-  static int next = 100;
-  return next++;
+  return kFirstCommand + static_cast<int>(Commands().size());
 }
 
 // Separators that stand first or last are not shown, and a run of them shows as one.
@@ -36,20 +37,20 @@ std::vector<TMenuItem*> ShownItems(const std::vector<TMenuItem*>& items) {
 }  // namespace
 
 bool DispatchMenuCommand(int command) {
-  auto it = Commands().find(command);
-  if (it == Commands().end()) return false;
-  it->second->Click();
+  const size_t index = static_cast<size_t>(command - kFirstCommand);
+  if (command < kFirstCommand || index >= Commands().size() || !Commands()[index]) return false;
+  Commands()[index]->Click();
   return true;
 }
 
 // ---- TMenuItem ----
 
 TMenuItem::TMenuItem(Component* owner) : Component(owner), command_(NextCommand()) {
-  Commands()[command_] = this;
+  Commands().push_back(this);
 }
 
 TMenuItem::~TMenuItem() {
-  Commands().erase(command_);
+  Commands()[static_cast<size_t>(command_ - kFirstCommand)] = nullptr;
   if (parentItem_) {
     auto& siblings = parentItem_->items_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

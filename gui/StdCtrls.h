@@ -18,6 +18,11 @@ class TLabel : public TWinControl {
   TAlignment Alignment() const { return alignment_; }
   bool AutoSize() const { return autoSize_; }
   bool WordWrap() const { return wordWrap_; }
+  // For a label made by code: a fixed size, and lines broken at its width.
+  void SetFixedWrapped() {
+    autoSize_ = false;
+    wordWrap_ = true;
+  }
 
   bool ReadProperty(const std::string& key, const LayoutValue& value,
                     LayoutReader& reader) override;
@@ -45,6 +50,12 @@ class TButton : public TWinControl {
   explicit TButton(Component* owner) : TWinControl(owner) {}
   bool Default() const { return default_; }
   int ModalResult() const { return modalResult_; }
+  // For a button made by code, before its window: the default button, closing its form with
+  // that modal result.
+  void SetDefaultResult(int modalResult) {
+    default_ = true;
+    modalResult_ = modalResult;
+  }
   void SetCaption(const std::string& text);
   void Click();
   NotifyEvent OnClick;

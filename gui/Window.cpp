@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <exception>
-#include <set>
+#include <string>
+#include <vector>
 
 #include "gui/Application.h"
+#include "gui/ErrorText.h"
 #include "gui/Exceptions.h"
 
 namespace gui {
@@ -14,8 +16,10 @@ namespace {
 // Registers the class the first time a window of it is made; its windows all go through
 // Window::Procedure.
 void RegisterOnce(const WindowClass& windowClass, WNDPROC procedure) {
-  static std::set<std::string> registered;
-  if (registered.count(windowClass.name)) return;
+  static std::vector<std::string> registered;
+  if (std::find(registered.begin(), registered.end(), windowClass.name) != registered.end()) {
+    return;
+  }
   WNDCLASSA wc{};
   wc.style = windowClass.style;
   wc.lpfnWndProc = procedure;
@@ -24,9 +28,9 @@ void RegisterOnce(const WindowClass& windowClass, WNDPROC procedure) {
   wc.hIcon = windowClass.icon;
   wc.lpszClassName = windowClass.name.c_str();
   if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    throw EOutOfResources("Error creating window class " + windowClass.name);
+    throw EOutOfResources(Join({"Error creating window class ", windowClass.name}));
   }
-  registered.insert(windowClass.name);
+  registered.push_back(windowClass.name);
 }
 
 }  // namespace

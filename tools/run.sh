@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-cmake --preset win32 >/dev/null
-cmake --build build/win32 --target Dabrelle
+cmake --preset program >/dev/null
+cmake --build --preset program
 . tools/wine-env.sh
 export WINEPREFIX="${WINEPREFIX:-$repo_root/build/wineprefix-run}"
 if [ -z "${DISPLAY:-}" ]; then
@@ -18,5 +18,5 @@ wine_prefix_ready "$WINEPREFIX"
 # The program keeps its settings beside itself: run a copy in the prefix's own folder.
 dest="$WINEPREFIX/drive_c/Dabrelle"
 mkdir -p "$dest"
-cp build/win32/bin/Dabrelle.exe "$dest/"
+cp build/program/bin/Dabrelle.exe "$dest/"
 wine 'C:\Dabrelle\Dabrelle.exe'

@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev googletest   # cmake, ctest, the native tests
   clang-format                                                # the format check
-  g++-mingw-w64-i686-posix mingw-w64-i686-dev                 # the Windows build
+  g++-mingw-w64-i686-posix mingw-w64-i686-dev                 # the Windows build and tests
+  g++-mingw-w64-i686-win32                                    # the shipped program
   wine wine32:i386 wine64 fonts-wine                          # wine, wineboot, winepath, wineserver
   xvfb xdotool x11-utils imagemagick                          # Xvfb, xdotool, import and convert
   liblnk-utils                                                # lnkinfo

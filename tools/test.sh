@@ -7,9 +7,12 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 
 jobs="$(nproc)"
-# A warning fails the build here.
+# A warning fails the build here. The shipped program has a tree of its own (the win32
+# thread model); the end-to-end tests and the benchmark of the win32 tree run it.
 cmake --preset native -DDABRELLE_WERROR=ON >/dev/null
 cmake --build --preset native -j "$jobs"
+cmake --preset program -DDABRELLE_WERROR=ON >/dev/null
+cmake --build --preset program -j "$jobs"
 cmake --preset win32 -DDABRELLE_WERROR=ON >/dev/null
 cmake --build --preset win32 -j "$jobs"
 

@@ -13,12 +13,12 @@ POINT CurrentPointerPosition{0, 0};
 Tssaver::Tssaver(gui::Component* owner) : gui::TForm(owner, "Tssaver") {
   Field("acFormHook1", acFormHook1);
   Field("Timer1", Timer1);
-  Publish("FormCreate", [this](gui::Component* s) { FormCreate(s); });
-  Publish("FormClick", [this](gui::Component* s) { FormClick(s); });
-  Publish("FormShow", [this](gui::Component* s) { FormShow(s); });
-  Publish("FormActivate", [this](gui::Component* s) { FormActivate(s); });
-  Publish("Timer1Timer", [this](gui::Component* s) { Timer1Timer(s); });
-  PublishClose("FormClose", [this](gui::Component* s, gui::TCloseAction& a) { FormClose(s, a); });
+  Publish("FormCreate", &Tssaver::FormCreate);
+  Publish("FormClick", &Tssaver::FormClick);
+  Publish("FormShow", &Tssaver::FormShow);
+  Publish("FormActivate", &Tssaver::FormActivate);
+  Publish("Timer1Timer", &Tssaver::Timer1Timer);
+  PublishClose("FormClose", &Tssaver::FormClose);
   LoadLayout(RES_TEXT(RES_LAYOUT_BLANK_SCREEN));
 }
 

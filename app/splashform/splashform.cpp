@@ -14,10 +14,10 @@ TSplash::TSplash(gui::Component* owner) : gui::TForm(owner, "TSplash") {
   Field("Bevel1", Bevel1);
   Field("Image1", Image1);
   Field("Image2", Image2);
-  Publish("FormCreate", [this](gui::Component* s) { FormCreate(s); });
-  Publish("FormShow", [this](gui::Component* s) { FormShow(s); });
-  Publish("FormActivate", [this](gui::Component* s) { FormActivate(s); });
-  Publish("Label2Click", [this](gui::Component* s) { Label2Click(s); });
+  Publish("FormCreate", &TSplash::FormCreate);
+  Publish("FormShow", &TSplash::FormShow);
+  Publish("FormActivate", &TSplash::FormActivate);
+  Publish("Label2Click", &TSplash::Label2Click);
   LoadLayout(RES_TEXT(RES_LAYOUT_SPLASH));
 }
 

@@ -18,7 +18,7 @@ TAboutBox::TAboutBox(gui::Component* owner) : gui::TForm(owner, "TAboutBox") {
   Field("Label2", Label2);
   Field("Label1", Label1);
   Field("acURLLabel1", acURLLabel1);
-  Publish("TESTURLClick", [this](gui::Component* s) { TESTURLClick(s); });
+  Publish("TESTURLClick", &TAboutBox::TESTURLClick);
   LoadLayout(RES_TEXT(RES_LAYOUT_ABOUT_BOX));
 }
 

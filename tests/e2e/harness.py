@@ -14,7 +14,8 @@ the build tree is taken, so a test file can also be run by hand, whole or one sc
 
     DABRELLE_SOURCE_DIR   the repository (default: two folders above this file)
     DABRELLE_BUILD_DIR    the win32 build tree (default: SOURCE/build/win32)
-    DABRELLE_EXE          the program (default: BUILD/bin/Dabrelle.exe)
+    DABRELLE_EXE          the program (default: SOURCE/build/program/bin/Dabrelle.exe, the
+                          shipped one, else BUILD/bin/Dabrelle.exe)
     DABRELLE_E2E_DRIVER   the driver (default: BUILD/tests/e2e/dabrelle_e2e_driver.exe)
     DABRELLE_E2E_INSTANCE_HOLDER, DABRELLE_E2E_URL_RECORDER, DABRELLE_E2E_LAUNCHER
                           the helper programs (default: beside the driver)
@@ -61,7 +62,10 @@ import pictures
 
 SOURCE_DIR = Path(os.environ.get("DABRELLE_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 BUILD_DIR = Path(os.environ.get("DABRELLE_BUILD_DIR", SOURCE_DIR / "build" / "win32"))
-PROGRAM = Path(os.environ.get("DABRELLE_EXE", BUILD_DIR / "bin" / "Dabrelle.exe"))
+# The shipped program, built by the program preset; the win32 tree's own copy otherwise.
+_SHIPPED = SOURCE_DIR / "build" / "program" / "bin" / "Dabrelle.exe"
+PROGRAM = Path(os.environ.get("DABRELLE_EXE",
+                              _SHIPPED if _SHIPPED.exists() else BUILD_DIR / "bin" / "Dabrelle.exe"))
 DRIVER = Path(os.environ.get("DABRELLE_E2E_DRIVER",
                              BUILD_DIR / "tests" / "e2e" / "dabrelle_e2e_driver.exe"))
 INSTANCE_HOLDER = Path(os.environ.get("DABRELLE_E2E_INSTANCE_HOLDER",
