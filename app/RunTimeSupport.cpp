@@ -15,16 +15,28 @@ namespace __gnu_cxx {
 // What runs when an exception escapes where nothing catches it: the process ends at once.
 // The run time's own handler would print the exception's type name first, and with it comes
 // its name demangler. None escapes the program's start-up and its message loop.
-void __verbose_terminate_handler() { std::abort(); }
+void __verbose_terminate_handler() {
+  std::abort();
+}
 
 }  // namespace __gnu_cxx
 
 namespace std {
 
-void __throw_bad_alloc() { throw std::bad_alloc(); }
-void __throw_bad_array_new_length() { throw std::bad_array_new_length(); }
-void __throw_length_error(const char* what) { throw gui::EOutOfResources(what); }
-void __throw_logic_error(const char* what) { throw gui::EInvalidOperation(what); }
-void __throw_out_of_range_fmt(const char* format, ...) { throw gui::EInvalidOperation(format); }
+void __throw_bad_alloc() {
+  throw std::bad_alloc();
+}
+void __throw_bad_array_new_length() {
+  throw std::bad_array_new_length();
+}
+void __throw_length_error(const char* what) {
+  throw gui::EOutOfResources(what);
+}
+void __throw_logic_error(const char* what) {
+  throw gui::EInvalidOperation(what);
+}
+void __throw_out_of_range_fmt(const char* format, ...) {
+  throw gui::EInvalidOperation(format);
+}
 
 }  // namespace std
