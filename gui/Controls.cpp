@@ -252,7 +252,7 @@ void TWinControl::SetFocus() {
 }
 
 void TWinControl::PaintControls(HDC dc) {
-  // A paint of a part of the window (the strip a shrinking label leaves) draws only the
+  // A paint of a strip of the window (the one a shrinking label leaves) draws only the
   // controls that reach into it: a metafile plays all of its records, clipped or not.
   RECT clip;
   const bool clipped = GetClipBox(dc, &clip) != ERROR;

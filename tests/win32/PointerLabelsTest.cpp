@@ -82,7 +82,7 @@ void Settle() {
   }
 }
 
-// The windows of the main window, itself first, that have a part waiting to be painted.
+// The main window and those of its child windows that have an area waiting to be painted.
 std::set<HWND> WaitingForPaint(HWND main) {
   std::set<HWND> waiting;
   if (GetUpdateRect(main, nullptr, FALSE)) waiting.insert(main);
