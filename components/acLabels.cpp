@@ -144,23 +144,23 @@ LRESULT TacURLLabel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             !(query.dwFlags & TME_LEAVE)) {
           PostMessageA(Handle(), WM_MOUSELEAVE, 0, 0);
         }
-        InvalidateRect(Handle(), nullptr, TRUE);
+        Invalidate();
       }
       return 0;
     case WM_MOUSELEAVE:
       hovering_ = false;
-      InvalidateRect(Handle(), nullptr, TRUE);
+      Invalidate();
       return 0;
     case WM_LBUTTONDOWN:
       pressed_ = true;
       SetCapture(Handle());
-      InvalidateRect(Handle(), nullptr, TRUE);
+      Invalidate();
       return 0;
     case WM_LBUTTONUP: {
       if (!pressed_) return 0;
       pressed_ = false;
       ReleaseCapture();
-      InvalidateRect(Handle(), nullptr, TRUE);
+      Invalidate();
       RECT client;
       GetClientRect(Handle(), &client);
       POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
@@ -170,7 +170,7 @@ LRESULT TacURLLabel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CAPTURECHANGED:
       if (pressed_) {
         pressed_ = false;
-        InvalidateRect(Handle(), nullptr, TRUE);
+        Invalidate();
       }
       break;
   }

@@ -67,12 +67,17 @@ void TControl::SetColor(TColor color) {
 void TControl::Invalidate() {
   if (!parent_ || !parent_->HandleAllocated()) return;
   if (IsWindowed()) {
-    HWND h = static_cast<TWinControl*>(this)->Handle();
-    if (h) InvalidateRect(h, nullptr, TRUE);
+    const auto* self = static_cast<TWinControl*>(this);
+    if (self->Handle()) InvalidateRect(self->Handle(), nullptr, !self->PaintsWholeClient());
     return;
   }
   RECT r = BoundsRect();
   InvalidateRect(parent_->Handle(), &r, TRUE);
+}
+
+bool TControl::DrawsIn(const RECT& area) const {
+  RECT bounds = BoundsRect(), overlap;
+  return IntersectRect(&overlap, &bounds, &area) != FALSE;
 }
 
 bool TControl::ReadProperty(const std::string& key, const LayoutValue& value,
@@ -161,6 +166,10 @@ void TWinControl::SetParent(TWinControl* parent) {
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
+  // The window already stands there: moving it to where it is would still send it
+  // WM_WINDOWPOSCHANGING and run its pending erase, at every change of a self-sizing
+  // label's text that keeps the label's size.
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
   TControl::SetBounds(left, top, width, height);
   if (Handle() && (GetWindowLongA(Handle(), GWL_STYLE) & WS_CHILD)) {
     SetWindowPos(Handle(), nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -243,8 +252,13 @@ void TWinControl::SetFocus() {
 }
 
 void TWinControl::PaintControls(HDC dc) {
+  // A paint of a strip of the window (the one a shrinking label leaves) draws only the
+  // controls that reach into it: a metafile plays all of its records, clipped or not.
+  RECT clip;
+  const bool clipped = GetClipBox(dc, &clip) != ERROR;
   for (TControl* c : controls_) {
-    if (!c->IsWindowed() && c->Visible()) c->Paint(dc);
+    if (c->IsWindowed() || !c->Visible() || (clipped && !c->DrawsIn(clip))) continue;
+    c->Paint(dc);
   }
 }
 
@@ -254,8 +268,7 @@ void TWinControl::PaintControlsOver(const TControl& below, HDC dc) {
   const RECT area = below.BoundsRect();
   for (++it; it != controls_.end(); ++it) {
     TControl* c = *it;
-    RECT r = c->BoundsRect(), overlap;
-    if (c->IsWindowed() || !c->Visible() || !IntersectRect(&overlap, &r, &area)) continue;
+    if (c->IsWindowed() || !c->Visible() || !c->DrawsIn(area)) continue;
     POINT old;
     SetViewportOrgEx(dc, -area.left, -area.top, &old);
     c->Paint(dc);

@@ -45,6 +45,8 @@ class TControl : public Component {
                     LayoutReader& reader) override;
   // Graphic controls draw themselves into their parent's paint.
   virtual void Paint(HDC) {}
+  // Whether Paint may draw anything inside the area (in the parent's coordinates).
+  virtual bool DrawsIn(const RECT& area) const;
   void Invalidate();
 
  protected:
@@ -87,6 +89,12 @@ class TWinControl : public TControl, public Window {
   // overlap it: a frame stored after a label lies over the label.
   void PaintControlsOver(const TControl& below, HDC dc);
   void SetFocus();
+  // The brush of the control's colour, kept for its painting.
+  HBRUSH BackgroundBrush() { return backgroundBrush_.Get(ColorToRGB(Color())); }
+
+  // Whether the control's paint covers its whole client area, so that an erase before it
+  // would only be painted over.
+  virtual bool PaintsWholeClient() const { return false; }
 
   // The control whose window this is, when it is one of ours.
   static TWinControl* FromHandle(HWND hwnd);
@@ -116,6 +124,7 @@ class TWinControl : public TControl, public Window {
 
   int tabOrder_ = -1;
   FontCache fontCache_;
+  SolidBrush backgroundBrush_;
 
  private:
   GlobalAtom nameAtom_;

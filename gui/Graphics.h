@@ -52,6 +52,27 @@ class FontCache {
   GdiObject<HFONT> font_;
 };
 
+// The solid brush or the one-pixel pen of one control, kept for the control's life and made
+// anew only when the colour asked for changes: a system colour is resolved when it is drawn,
+// so a change of the user's scheme brings a new one.
+class SolidBrush {
+ public:
+  HBRUSH Get(COLORREF colour);
+
+ private:
+  COLORREF colour_ = 0;
+  GdiObject<HBRUSH> brush_;
+};
+
+class SolidPen {
+ public:
+  HPEN Get(COLORREF colour);
+
+ private:
+  COLORREF colour_ = 0;
+  GdiObject<HPEN> pen_;
+};
+
 // A picture from the program's resources: a placeable Windows metafile or a bitmap.
 class TPicture {
  public:

@@ -28,11 +28,18 @@ TForm* FormOf(TControl* c) {
   return nullptr;
 }
 
+// Text is measured in one memory DC kept for all labels, rather than in the screen's DC
+// fetched and given back at every change of a self-sizing label's text; it measures at the
+// screen's resolution, as the screen's DC does.
+HDC MeasuringDC() {
+  static MemoryDC dc(CreateCompatibleDC(nullptr));
+  return dc.Get();
+}
+
 }  // namespace
 
 void PaintContainer(TWinControl& container, HDC dc, const RECT& client) {
-  GdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(container.Color())));
-  FillRect(dc, &client, brush.Get());
+  FillRect(dc, &client, container.BackgroundBrush());
   container.PaintControls(dc);
 }
 
@@ -91,13 +98,13 @@ void TLabel::SetCaption(const std::string& text) {
   caption_ = text;
   if (Handle()) {
     SetWindowTextA(Handle(), caption_.c_str());
-    InvalidateRect(Handle(), nullptr, TRUE);
+    Invalidate();
   }
   if (!Loading()) AdjustBounds();
 }
 
 void TLabel::FontChanged() {
-  if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
+  if (Handle()) Invalidate();
   if (!Loading()) AdjustBounds();
 }
 
@@ -124,10 +131,10 @@ void TLabel::AdjustBounds() {
   if (!autoSize_) return;
   RECT r{0, 0, wordWrap_ ? width_ : 0x7FFF, 0};
   {
-    WindowDC dc(nullptr);
-    SelectedObject font(dc.Get(), fontCache_.Get(Font()));
-    const std::string text = caption_.empty() ? std::string(" ") : caption_;
-    DrawTextA(dc.Get(), text.c_str(), -1, &r, DrawFlags() | DT_CALCRECT);
+    HDC dc = MeasuringDC();
+    SelectedObject font(dc, fontCache_.Get(Font()));
+    const char* text = caption_.empty() ? " " : caption_.c_str();
+    DrawTextA(dc, text, -1, &r, DrawFlags() | DT_CALCRECT);
   }
   SetBounds(left_, top_, wordWrap_ ? width_ : r.right, r.bottom);
 }
@@ -135,10 +142,7 @@ void TLabel::AdjustBounds() {
 void TLabel::PaintLabel(HDC dc) {
   RECT client;
   GetClientRect(Handle(), &client);
-  if (!transparent_) {
-    GdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(Color())));
-    FillRect(dc, &client, brush.Get());
-  }
+  if (!transparent_) FillRect(dc, &client, BackgroundBrush());
   const FontDescription font = TextFont();
   {
     SelectedObject selected(dc, fontCache_.Get(font));
@@ -273,19 +277,29 @@ bool TBevel::ReadProperty(const std::string& key, const LayoutValue& value, Layo
   return true;
 }
 
+bool TBevel::DrawsIn(const RECT& area) const {
+  // Only the frame's lines are drawn, two pixels wide just inside the box: a label lying
+  // wholly within them is not touched.
+  const RECT box = BoundsRect();
+  const RECT inside{left_ + 2, top_ + 2, left_ + width_ - 2, top_ + height_ - 2};
+  RECT overlap;
+  if (!IntersectRect(&overlap, &box, &area)) return false;
+  return overlap.left < inside.left || overlap.top < inside.top || overlap.right > inside.right ||
+         overlap.bottom > inside.bottom;
+}
+
 void TBevel::Paint(HDC dc) {
   // An etched frame: one rectangle in the shadow colour over another in the highlight
   // colour one pixel further right and down (swapped when raised).
   COLORREF shadow = ColorToRGB(clBtnShadow), highlight = ColorToRGB(clBtnHighlight);
   if (raised_) std::swap(shadow, highlight);
   SelectedObject hollow(dc, GetStockObject(NULL_BRUSH));
-  auto frame = [&](COLORREF colour, int l, int t, int r, int b) {
-    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
-    SelectedObject selected(dc, pen.Get());
+  auto frame = [&](SolidPen& pen, COLORREF colour, int l, int t, int r, int b) {
+    SelectedObject selected(dc, pen.Get(colour));
     Rectangle(dc, l, t, r, b);
   };
-  frame(highlight, left_ + 1, top_ + 1, left_ + width_, top_ + height_);
-  frame(shadow, left_, top_, left_ + width_ - 1, top_ + height_ - 1);
+  frame(highlightPen_, highlight, left_ + 1, top_ + 1, left_ + width_, top_ + height_);
+  frame(shadowPen_, shadow, left_, top_, left_ + width_ - 1, top_ + height_ - 1);
 }
 
 // ---- TImage ----

@@ -28,6 +28,7 @@ class TLabel : public TWinControl {
                     LayoutReader& reader) override;
   void Loaded() override;
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  bool PaintsWholeClient() const override { return !transparent_; }
 
  protected:
   void GetCreateParams(CreateParams& params) override;
@@ -97,10 +98,12 @@ class TBevel : public TControl {
   bool ReadProperty(const std::string& key, const LayoutValue& value,
                     LayoutReader& reader) override;
   void Paint(HDC dc) override;
+  bool DrawsIn(const RECT& area) const override;
 
  private:
   bool raised_ = false;
   bool frame_ = false;  // the layouts here only use frames and boxes
+  SolidPen highlightPen_, shadowPen_;
 };
 
 class TImage : public TControl {

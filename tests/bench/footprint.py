@@ -20,11 +20,20 @@ names its .exe):
           threads, at the start and at the end of the window
   handles the system's handle table, read by handle_count.exe inside the prefix
 
-It prints the figures and asserts nothing about time or size. It fails only on a leak: when
-Dabrelle's private anonymous memory grows by more than a clear margin within a window, or
-its kernel handle count grows within a window.
+With --before, an older build of Dabrelle.exe is measured in the same run, so that a change
+is seen before and after in one desktop, one prefix and beside one floor. Only one copy of
+Dabrelle runs at a time (a second copy would hand over to the first and end), so the two
+builds take turns: the older one first, from a folder of its own (C:\dabrelle-before), with
+its rest and shown windows; then it is ended with File > Exit, and the build under test
+follows with windows of the same kind. The floor runs throughout, and each build's figures
+are set against the floor's over the same windows.
 
-    python3 tests/bench/footprint.py [--seconds N] [--settle N]
+It prints the figures and asserts nothing about time or size. It fails only on a leak: when
+the private anonymous memory of the build under test grows by more than a clear margin
+within a window, or its kernel handle count grows within a window (an older build's leaks
+are noted, not counted).
+
+    python3 tests/bench/footprint.py [--seconds N] [--settle N] [--before OLDER_DABRELLE_EXE]
 
     DABRELLE_BENCH_SECONDS   length of each of the two windows (default 30 s; 60 to 180 s
                              by hand give steadier figures)
@@ -169,20 +178,46 @@ def wineserver_process(prefix):
     return None
 
 
-# --- the two programs and their desktop -----------------------------------------------------
+# --- the programs and their desktop ---------------------------------------------------------
 
-def stripped_size(exe, work):
+def stripped_size(exe, work, copy_name=None):
     """The size of the exe once stripped of its symbols (a stripped copy is kept in work),
     and the size as built."""
     built = exe.stat().st_size
     strip = os.environ.get("DABRELLE_STRIP") or shutil.which("i686-w64-mingw32-strip")
-    copy = work / f"stripped-{exe.name}"
+    copy = work / f"stripped-{copy_name or exe.name}"
     shutil.copy2(exe, copy)
     if strip and shutil.which(strip):
         subprocess.run([strip, "--strip-all", str(copy)], check=True)
     else:
         print(f"note: no strip tool; {exe.name} is measured as built")
     return copy.stat().st_size, built
+
+
+class LockedDriver:
+    """The desktop's driver, answering one command at a time: the pointer mover's thread and
+    the main thread both talk to it, and two commands written at once would get each other's
+    answers."""
+
+    def __init__(self, driver):
+        self._driver = driver
+        self._lock = threading.Lock()
+
+    def __call__(self, *words, **options):
+        with self._lock:
+            return self._driver(*words, **options)
+
+    def raw(self, *words, **options):
+        with self._lock:
+            return self._driver.raw(*words, **options)
+
+    def numbers(self, *words):
+        with self._lock:
+            return self._driver.numbers(*words)
+
+    def close(self):
+        with self._lock:
+            self._driver.close()
 
 
 class Sample:
@@ -194,6 +229,7 @@ class Sample:
         self.memory = {name: memory(pid) for name, pid in pids.items() if name in MEASURED}
 
 
+# In the figures of one window, "Dabrelle" is the build measured in it.
 MEASURED = ("Dabrelle", "floor")
 
 
@@ -217,46 +253,92 @@ class Window:
         return ns / 1e6 / (self.seconds / 60), ended
 
 
+class Build:
+    """One Dabrelle.exe measured beside the floor, from a folder of its own in the prefix."""
+
+    def __init__(self, key, title, exe, folder):
+        self.key = key  # "before" or "this", for file names
+        self.title = title  # the column heading
+        self.exe = exe
+        self.folder = folder  # under C:\
+        self.size = None
+        self.process = None
+        self.linux_pids = {}  # "Dabrelle", "floor" and the shared processes, by name
+        self.windows_pids = {}
+        self.windows = []  # rest, shown
+        self.label_changes = 0
+        self.ending = "left running until the desktop stopped"
+
+    def window(self, name):
+        return next(w for w in self.windows if w.name == name)
+
+
 class Footprint:
-    def __init__(self, seconds, settle):
+    def __init__(self, seconds, settle, before=None):
         self.seconds = seconds
         self.settle = settle
         self.desktop = harness.Desktop("footprint")
-        self.linux_pids = {}
-        self.windows_pids = {}
-        self.windows = []
-        self.sizes = {}
+        self.builds = []
+        if before is not None:
+            self.builds.append(Build("before", "before", before, "dabrelle-before"))
+        # The build under test runs from the folder that the harness fills.
+        self.tested = Build("this", "this build" if before is not None else "Dabrelle",
+                            harness.PROGRAM, "dabrelle")
+        self.builds.append(self.tested)
+        self.floor_size = None
         self.notes = []
-        self.label_changes = 0
 
     def run(self):
         desktop = self.desktop
         progress(f"desktop on {harness.WORK_DIR / desktop.name}")
         desktop.start()
+        desktop.driver = LockedDriver(desktop.driver)
         progress(f"desktop up on display {desktop.display}")
         work = desktop.work
-        self.sizes["Dabrelle"] = stripped_size(harness.PROGRAM, work)
-        self.sizes["floor"] = stripped_size(FLOOR, work)
+        for build in self.builds:
+            build.size = stripped_size(build.exe, work, f"{build.key}-{build.exe.name}")
+        self.floor_size = stripped_size(FLOOR, work)
         floor_dir = desktop.prefix / "drive_c" / "floor"
         floor_dir.mkdir()
         floor_path = floor_dir / FLOOR.name
         shutil.copy2(FLOOR, floor_path)
 
         desktop.move_pointer(*REST_POINT)
-        program = desktop.launch()
         floor_log = open(work / "floor.log", "wb")
         floor = subprocess.Popen(["wine", str(floor_path)], cwd=floor_dir, env=desktop.env(),
                                  stdin=subprocess.DEVNULL, stdout=floor_log, stderr=floor_log)
         try:
-            self._measure(program, floor)
+            for number, build in enumerate(self.builds):
+                last = number == len(self.builds) - 1
+                self._measure(build, floor, end_after=not last)
         finally:
+            for build in self.builds:
+                if build.process and build.process.poll() is None:
+                    build.process.kill()
+                    build.process.wait()
             if floor.poll() is None:
                 floor.kill()
                 floor.wait()
             floor_log.close()
 
-    def _measure(self, program, floor):
+    def _start(self, build):
+        """Starts the build from its folder in the prefix, as the harness starts a copy."""
         desktop = self.desktop
+        folder = desktop.prefix / "drive_c" / build.folder
+        folder.mkdir(exist_ok=True)
+        path = folder / harness.PROGRAM.name
+        if not path.exists():
+            shutil.copy2(build.exe, path)
+        log = desktop._log(f"program-{build.key}.log")
+        build.process = subprocess.Popen(["wine", str(path)], cwd=folder, env=desktop.env(),
+                                         stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+
+    def _measure(self, build, floor, end_after):
+        desktop = self.desktop
+        desktop.move_pointer(*REST_POINT)
+        progress(f"{build.title}: starting {build.exe}")
+        self._start(build)
+        program = build.process
         # The splash screen stays 4 s; then the program lives in the tray, window hidden.
         desktop.wait_window("TSplash", timeout=30)
         desktop.wait_window_gone("TSplash", timeout=30)
@@ -264,39 +346,57 @@ class Footprint:
                                   what="the main window to be made")
         if desktop.driver("visible", main):
             raise harness.HarnessError("the main window is shown after the splash screen")
-        self.windows_pids["Dabrelle"] = desktop.driver("pid", main)
-        self.windows_pids["floor"] = desktop.driver("wait-process", FLOOR.name, 10000)
-        if not self.windows_pids["floor"]:
+        build.windows_pids["Dabrelle"] = desktop.driver("pid", main)
+        build.windows_pids["floor"] = desktop.driver("wait-process", FLOOR.name, 10000)
+        if not build.windows_pids["floor"]:
             raise harness.HarnessError("the floor program is not running")
-        self.linux_pids["Dabrelle"] = wine_process(desktop.prefix, harness.PROGRAM.name,
-                                                   also=program.pid)
-        self.linux_pids["floor"] = wine_process(desktop.prefix, FLOOR.name, also=floor.pid)
+        build.linux_pids["Dabrelle"] = wine_process(desktop.prefix, harness.PROGRAM.name,
+                                                    also=program.pid)
+        build.linux_pids["floor"] = wine_process(desktop.prefix, FLOOR.name, also=floor.pid)
         # What the two share and cannot be told apart in: the wineserver, the desktop's
         # process (which owns the X window that the pointer moves over) and the X server.
         shared = {"wineserver": wineserver_process(desktop.prefix),
                   "explorer": wine_process(desktop.prefix, "explorer.exe", required=False),
                   "Xvfb": desktop._xvfb.pid}
-        self.linux_pids.update({name: pid for name, pid in shared.items() if pid})
-        progress(f"both running; settling for {self.settle:.0f} s")
+        build.linux_pids.update({name: pid for name, pid in shared.items() if pid})
+        progress(f"{build.title} and the floor running; settling for {self.settle:.0f} s")
         time.sleep(self.settle)
 
-        rest = self._window("rest", program, floor, main)
-        self.windows.append(rest)
+        build.windows.append(self._window(build, "rest", program, floor, main))
 
         desktop.main_window()
-        progress("main window shown; pointer moving")
+        progress(f"{build.title}: main window shown; pointer moving")
         mover = PointerMover(desktop)
         mover.start()
         try:
             # The first showing paints everything and may grow the heaps: left out.
             time.sleep(3)
-            self._check_labels_follow(main)
-            shown = self._window("shown", program, floor, main, mover)
+            self._check_labels_follow(build, main)
+            shown = self._window(build, "shown", program, floor, main, mover)
         finally:
             mover.stop()
-        self.windows.append(shown)
+        build.windows.append(shown)
+        if mover.failure:
+            raise harness.HarnessError(f"the pointer stopped moving: {mover.failure}")
+        if end_after:
+            self._end(build, main)
 
-    def _check_labels_follow(self, main):
+    def _end(self, build, main):
+        """Ends the build as the user does, with File > Exit, so that the next one starts in a
+        desktop with no window or tray icon of it left; killed when that does not end it."""
+        desktop = self.desktop
+        try:
+            desktop.open_menu(main, "alt+f")
+            desktop.choose_menu_item("x")
+            code = build.process.wait(timeout=30)
+            build.ending = f"ended with File > Exit, exit code {code}"
+        except (TimeoutError, subprocess.TimeoutExpired, harness.HarnessError) as e:
+            desktop.kill(build.process)
+            build.ending = f"killed: File > Exit did not end it ({e})"
+            self.notes.append(f"{build.title}: {build.ending}")
+        progress(f"{build.title}: {build.ending}")
+
+    def _check_labels_follow(self, build, main):
         # Read before the window, not in it: each reading is a message that Dabrelle answers.
         labels = [self.desktop.child(main, name) for name in ("Label6", "Label7")]
         shown = []
@@ -307,45 +407,45 @@ class Footprint:
                 shown.append(texts)
             time.sleep(0.1)
         # Six ticks in 3 s: the first reading and a change at each of them.
-        self.label_changes = len(shown) - 1
-        if self.label_changes < 4:
-            self.notes.append(f"the pointer labels showed only {shown} in 3 s while the "
-                              "pointer moved: they did not follow every tick")
+        build.label_changes = len(shown) - 1
+        if build.label_changes < 4:
+            self.notes.append(f"{build.title}: the pointer labels showed only {shown} in 3 s "
+                              "while the pointer moved: they did not follow every tick")
 
-    def _window(self, name, program, floor, main, mover=None):
+    def _window(self, build, name, program, floor, main, mover=None):
         """Measures one window; the main window is to be shown in it when the pointer moves."""
         shown = mover is not None
         window = Window(name)
-        window.handles_start = self._handles()
-        progress(f"{name} window: {self.seconds:.0f} s")
+        window.handles_start = self._handles(build)
+        progress(f"{build.title}: {name} window, {self.seconds:.0f} s")
         moves_before = mover.moves if shown else 0
-        window.start = Sample(self.linux_pids)
+        window.start = Sample(build.linux_pids)
         deadline = window.start.time + self.seconds
         while True:
             left = deadline - time.monotonic()
             if left <= 0:
                 break
             time.sleep(min(MEMORY_SAMPLE_INTERVAL, left))
-            for process, who in ((program, "Dabrelle"), (floor, "floor")):
+            for process, who in ((program, build.title), (floor, "the floor")):
                 if process.poll() is not None:
                     raise harness.HarnessError(f"{who} ended during the {name} window "
                                                f"(exit code {process.returncode})")
             window.memory_trace.append(
                 (time.monotonic() - window.start.time,
-                 memory(self.linux_pids["Dabrelle"])["anonymous"]))
-        window.end = Sample(self.linux_pids)
+                 memory(build.linux_pids["Dabrelle"])["anonymous"]))
+        window.end = Sample(build.linux_pids)
         window.moves = (mover.moves if shown else 0) - moves_before
-        window.handles_end = self._handles()
-        progress(f"{name} window done")
+        window.handles_end = self._handles(build)
+        progress(f"{build.title}: {name} window done")
         if bool(self.desktop.driver("visible", main)) != shown:
-            self.notes.append(f"the main window was {'hidden' if shown else 'shown'} at the "
-                              f"end of the {name} window")
+            self.notes.append(f"{build.title}: the main window was "
+                              f"{'hidden' if shown else 'shown'} at the end of the {name} window")
         return window
 
-    def _handles(self):
-        """Kernel handle counts of both programs, by name; -1 where the system lists none.
-        Read between the CPU readings, never within a window: it starts a Wine process."""
-        pids = [self.windows_pids[who] for who in MEASURED]
+    def _handles(self, build):
+        """Kernel handle counts of the build and the floor, by name; -1 where the system lists
+        none. Read between the CPU readings, never within a window: it starts a Wine process."""
+        pids = [build.windows_pids[who] for who in MEASURED]
         answer = subprocess.run(["wine", str(HANDLE_COUNT), *map(str, pids)],
                                 env=self.desktop.env(), capture_output=True, text=True,
                                 timeout=60)
@@ -354,56 +454,82 @@ class Footprint:
             words = line.split()
             if len(words) == 2:
                 counts[int(words[0])] = int(words[1])
-        return {who: counts.get(self.windows_pids[who], -1) for who in MEASURED}
+        return {who: counts.get(build.windows_pids[who], -1) for who in MEASURED}
 
     # --- the report ---------------------------------------------------------------------------
 
-    def leaks(self):
+    def _leaks_of(self, build):
         found = []
-        for window in self.windows:
+        for window in build.windows:
             if window.handles_start["Dabrelle"] < 0 or window.handles_end["Dabrelle"] < 0:
-                self.notes.append(f"no handle counts for the {window.name} window: its handles "
-                                  "are not checked")
+                self.notes.append(f"{build.title}: no handle counts for the {window.name} "
+                                  "window: its handles are not checked")
             grown = (window.end.memory["Dabrelle"]["anonymous"]
                      - window.start.memory["Dabrelle"]["anonymous"])
             if grown > MEMORY_LEAK_KB:
-                found.append(f"Dabrelle's private anonymous memory grew by {grown} kB over the "
-                             f"{window.name} window (more than {MEMORY_LEAK_KB} kB)")
+                found.append(f"the private anonymous memory of {build.title} grew by {grown} kB "
+                             f"over the {window.name} window (more than {MEMORY_LEAK_KB} kB)")
             start, end = window.handles_start["Dabrelle"], window.handles_end["Dabrelle"]
             if start >= 0 and end - start > HANDLE_LEAK:
-                found.append(f"Dabrelle's kernel handle count grew from {start} to {end} over "
-                             f"the {window.name} window (more than {HANDLE_LEAK})")
+                found.append(f"the kernel handle count of {build.title} grew from {start} to "
+                             f"{end} over the {window.name} window (more than {HANDLE_LEAK})")
         return found
 
+    def leaks(self):
+        """The leaks of the build under test; an older build's are only noted."""
+        for build in self.builds:
+            if build is not self.tested:
+                for leak in self._leaks_of(build):
+                    self.notes.append(f"not counted as a failure: {leak}")
+        return self._leaks_of(self.tested)
+
     def report(self):
-        rest, shown = self.windows
-        rows = [
-            ("stripped exe size (bytes)",
-             self.sizes["Dabrelle"][0], self.sizes["floor"][0], "{:d}"),
-            ("private (anonymous) memory at rest (kB)",
-             rest.end.memory["Dabrelle"]["anonymous"], rest.end.memory["floor"]["anonymous"],
-             "{:d}"),
-            ("private memory at rest, Private_Clean + Private_Dirty (kB)",
-             rest.end.memory["Dabrelle"]["private"], rest.end.memory["floor"]["private"], "{:d}"),
-            ("CPU at rest, window hidden (ms per minute)",
-             rest.cpu_ms_per_minute("Dabrelle")[0], rest.cpu_ms_per_minute("floor")[0], "{:.1f}"),
-            ("CPU with the main window shown and the pointer labels updating (ms per minute)",
-             shown.cpu_ms_per_minute("Dabrelle")[0], shown.cpu_ms_per_minute("floor")[0],
-             "{:.1f}"),
-        ]
-        table = [("measure", "Dabrelle", "floor", "ratio")]
-        for measure, ours, theirs, form in rows:
-            ratio = f"{ours / theirs:.2f}" if theirs else "-"
-            table.append((measure, form.format(ours), form.format(theirs), ratio))
-        widths = [max(len(row[i]) for row in table) for i in range(4)]
+        def rows_of(build):
+            rest, shown = build.window("rest"), build.window("shown")
+            return [
+                ("stripped exe size (bytes)", build.size[0], self.floor_size[0], "{:d}"),
+                ("private (anonymous) memory at rest (kB)",
+                 rest.end.memory["Dabrelle"]["anonymous"], rest.end.memory["floor"]["anonymous"],
+                 "{:d}"),
+                ("private memory at rest, Private_Clean + Private_Dirty (kB)",
+                 rest.end.memory["Dabrelle"]["private"], rest.end.memory["floor"]["private"],
+                 "{:d}"),
+                ("CPU at rest, window hidden (ms per minute)",
+                 rest.cpu_ms_per_minute("Dabrelle")[0], rest.cpu_ms_per_minute("floor")[0],
+                 "{:.1f}"),
+                ("CPU with the main window shown and the pointer labels updating "
+                 "(ms per minute)",
+                 shown.cpu_ms_per_minute("Dabrelle")[0], shown.cpu_ms_per_minute("floor")[0],
+                 "{:.1f}"),
+            ]
+
+        columns = [rows_of(build) for build in self.builds]
+        heading = ["measure"]
+        for build in self.builds:
+            heading += [build.title, "floor", "ratio"]
+        table = [tuple(heading)]
+        for i, (measure, *_rest) in enumerate(columns[0]):
+            row = [measure]
+            for rows in columns:
+                _, ours, theirs, form = rows[i]
+                ratio = f"{ours / theirs:.2f}" if theirs else "-"
+                row += [form.format(ours), form.format(theirs), ratio]
+            table.append(tuple(row))
+        widths = [max(len(row[i]) for row in table) for i in range(len(heading))]
 
         def line(row):
             cells = [row[0].ljust(widths[0])] + [c.rjust(w) for c, w in zip(row[1:], widths[1:])]
             return "| " + " | ".join(cells) + " |"
 
         print()
-        print(f"Footprint under Wine, {self.seconds:.0f} s windows "
-              f"(rest {rest.seconds:.1f} s, shown {shown.seconds:.1f} s, same windows for both):")
+        spans = ", ".join(f"{build.title}: rest {build.window('rest').seconds:.1f} s, shown "
+                          f"{build.window('shown').seconds:.1f} s" for build in self.builds)
+        print(f"Footprint under Wine, {self.seconds:.0f} s windows ({spans}):")
+        if len(self.builds) > 1:
+            print("each Dabrelle in turn, the older build first, in the same prefix and display, "
+                  "beside the floor, which runs")
+            print("throughout; each floor column is the floor over the windows of the Dabrelle "
+                  "to its left.")
         print()
         print(line(table[0]))
         print("|" + "|".join(["-" * (widths[0] + 2)] + ["-" * (w + 1) + ":" for w in widths[1:]])
@@ -419,52 +545,73 @@ class Footprint:
               "/proc/PID/task/*/schedstat, first field,")
         print("  summed over the process's threads; what the wineserver and the X server do for "
               "both is in the raw figures.")
+        if len(self.builds) > 1:
+            before, this = self.builds[0], self.tested
+            changes = []
+            for name, what in (("rest", "at rest"), ("shown", "shown")):
+                old = before.window(name).cpu_ms_per_minute("Dabrelle")[0]
+                new = this.window(name).cpu_ms_per_minute("Dabrelle")[0]
+                if old:
+                    changes.append(f"CPU {what} {new:.1f} / {old:.1f} = {new / old:.2f}")
+            print(f"this build / before: {'; '.join(changes)}")
         self.raw()
 
     def raw(self):
-        rest, shown = self.windows
         print()
         print("raw figures")
-        for who, exe in (("Dabrelle", harness.PROGRAM), ("floor", FLOOR)):
-            stripped, built = self.sizes[who]
-            print(f"  {who:8} {exe.name}: {stripped} bytes stripped, {built} bytes as built; "
-                  f"Linux pid {self.linux_pids[who]}, Windows pid {self.windows_pids[who]}")
+        stripped, built = self.floor_size
+        print(f"  floor    {FLOOR.name}: {stripped} bytes stripped, {built} bytes as built")
+        for build in self.builds:
+            stripped, built = build.size
+            print(f"  {build.title}: {build.exe}: {stripped} bytes stripped, {built} bytes as "
+                  f"built; Linux pid {build.linux_pids['Dabrelle']}, Windows pid "
+                  f"{build.windows_pids['Dabrelle']}; floor Linux pid {build.linux_pids['floor']}; "
+                  f"{build.ending}")
         print("  memory, kB from /proc/PID/smaps_rollup: anonymous = Anonymous, "
               "private = Private_Clean + Private_Dirty, rss = Rss")
-        for window in self.windows:
-            for when, sample in (("start", window.start), ("end", window.end)):
-                for who in MEASURED:
-                    m = sample.memory[who]
-                    print(f"    {window.name:5} {when:5} {who:8} anonymous {m['anonymous']:6d}  "
-                          f"private {m['private']:6d}  rss {m['rss']:6d}")
-            values = {kb for _, kb in window.memory_trace}
-            if len(values) == 1:
-                trace = (f"{values.pop()} at all {len(window.memory_trace)} samples, every "
-                         f"{MEMORY_SAMPLE_INTERVAL:.0f} s")
-            else:
-                trace = ", ".join(f"{t:.0f} s {kb}" for t, kb in window.memory_trace)
-            print(f"    {window.name:5} Dabrelle anonymous kB within the window: {trace}")
+        for build in self.builds:
+            for window in build.windows:
+                for when, sample in (("start", window.start), ("end", window.end)):
+                    for who in MEASURED:
+                        m = sample.memory[who]
+                        name = build.title if who == "Dabrelle" else who
+                        print(f"    {window.name:5} {when:5} {name:10} anonymous "
+                              f"{m['anonymous']:6d}  private {m['private']:6d}  "
+                              f"rss {m['rss']:6d}")
+                values = {kb for _, kb in window.memory_trace}
+                if len(values) == 1:
+                    trace = (f"{values.pop()} at all {len(window.memory_trace)} samples, every "
+                             f"{MEMORY_SAMPLE_INTERVAL:.0f} s")
+                else:
+                    trace = ", ".join(f"{t:.0f} s {kb}" for t, kb in window.memory_trace)
+                print(f"    {window.name:5} {build.title} anonymous kB within the window: {trace}")
         print("  CPU, ns on a CPU from /proc/PID/task/*/schedstat (first field, summed over "
               "threads)")
-        for window in self.windows:
-            print(f"    {window.name} window, {window.seconds:.3f} s")
-            for who in self.linux_pids:
-                if who not in window.start.cpu or who not in window.end.cpu:
-                    continue
-                ns, ended = cpu_delta(window.start.cpu[who], window.end.cpu[who])
-                share = "" if who in MEASURED else "  (shared by both)"
-                lost = f", {ended} thread(s) ended in the window" if ended else ""
-                print(f"      {who:10} {ns:14d} ns = {ns / 1e6 / (window.seconds / 60):8.1f} ms "
-                      f"per minute, {len(window.end.cpu[who])} threads{lost}{share}")
+        for build in self.builds:
+            for window in build.windows:
+                print(f"    {build.title}, {window.name} window, {window.seconds:.3f} s")
+                for who in build.linux_pids:
+                    if who not in window.start.cpu or who not in window.end.cpu:
+                        continue
+                    ns, ended = cpu_delta(window.start.cpu[who], window.end.cpu[who])
+                    share = "" if who in MEASURED else "  (shared by both)"
+                    lost = f", {ended} thread(s) ended in the window" if ended else ""
+                    name = build.title if who == "Dabrelle" else who
+                    print(f"      {name:10} {ns:14d} ns = "
+                          f"{ns / 1e6 / (window.seconds / 60):8.1f} ms per minute, "
+                          f"{len(window.end.cpu[who])} threads{lost}{share}")
         print("  kernel handles (system handle table), before and after each window")
-        for window in self.windows:
-            counts = "  ".join(f"{who} {window.handles_start[who]} -> {window.handles_end[who]}"
-                               for who in MEASURED)
-            print(f"    {window.name:5} {counts}")
-        print(f"  pointer: at rest at {REST_POINT}; in the shown window {shown.moves} moves, "
-              f"every {MOVE_INTERVAL * 1000:.0f} ms through {MOVE_STEPS} points on the line "
-              f"{MOVE_FROM}-{MOVE_TO}; the pointer labels changed {self.label_changes} times "
-              "in the 3 s before the window")
+        for build in self.builds:
+            for window in build.windows:
+                counts = "  ".join(
+                    f"{build.title if who == 'Dabrelle' else who} {window.handles_start[who]} -> "
+                    f"{window.handles_end[who]}" for who in MEASURED)
+                print(f"    {window.name:5} {counts}")
+        for build in self.builds:
+            print(f"  pointer, {build.title}: at rest at {REST_POINT}; in the shown window "
+                  f"{build.window('shown').moves} moves, every {MOVE_INTERVAL * 1000:.0f} ms "
+                  f"through {MOVE_STEPS} points on the line {MOVE_FROM}-{MOVE_TO}; the pointer "
+                  f"labels changed {build.label_changes} times in the 3 s before the window")
         for note in self.notes:
             print(f"  note: {note}")
 
@@ -477,6 +624,7 @@ class PointerMover:
         self._stop = threading.Event()
         self._thread = threading.Thread(target=self._run, daemon=True)
         self.moves = 0
+        self.failure = None  # what stopped the moves early
 
     def start(self):
         self._thread.start()
@@ -492,11 +640,15 @@ class PointerMover:
 
     def _run(self):
         next_move = time.monotonic()
-        while not self._stop.is_set():
-            self._desktop.move_pointer(*self.point(self.moves))
-            self.moves += 1
-            next_move += MOVE_INTERVAL
-            self._stop.wait(max(next_move - time.monotonic(), 0))
+        try:
+            while not self._stop.is_set():
+                self._desktop.move_pointer(*self.point(self.moves))
+                self.moves += 1
+                next_move += MOVE_INTERVAL
+                self._stop.wait(max(next_move - time.monotonic(), 0))
+        except (harness.HarnessError, subprocess.CalledProcessError) as e:
+            # A window measured with a still pointer would pass for one with moving labels.
+            self.failure = e
 
 
 def main():
@@ -507,11 +659,17 @@ def main():
     parser.add_argument("--settle", type=float,
                         default=float(os.environ.get("DABRELLE_BENCH_SETTLE", 6)),
                         help="seconds left to settle after the splash screen (default 6)")
+    parser.add_argument("--before", type=Path, metavar="OLDER_DABRELLE_EXE",
+                        help="an older build of Dabrelle.exe, measured first in the same desktop "
+                             "and beside the same floor, and printed beside this build")
     options = parser.parse_args()
-    for path, what in ((FLOOR, "the floor program"), (HANDLE_COUNT, "the handle counter")):
+    required = [(FLOOR, "the floor program"), (HANDLE_COUNT, "the handle counter")]
+    if options.before is not None:
+        required.append((options.before, "the older build"))
+    for path, what in required:
         if not path.exists():
             raise SystemExit(f"{what} is not built: {path}")
-    footprint = Footprint(options.seconds, options.settle)
+    footprint = Footprint(options.seconds, options.settle, options.before)
     try:
         footprint.run()
     finally:
@@ -522,7 +680,8 @@ def main():
     for leak in leaks:
         print(f"LEAK: {leak}")
     if not leaks:
-        print("no leak: Dabrelle's private memory and kernel handles held steady in both windows")
+        print(f"no leak: the private memory and kernel handles of {footprint.tested.title} held "
+              "steady in both windows")
     return 1 if leaks else 0
 
 

@@ -200,4 +200,34 @@ TEST(SystemRoutines, ScreenSavingCountsAsOnOnlyWithAScreenSaverChosen) {
   testsupport::SetScreenSaving(true);
 }
 
+TEST(SystemRoutines, FollowsAPolicyKeyThatIsDeletedAndMadeAgain) {
+  testsupport::SetScreenSaving(true);
+  testsupport::SetScreenSaverValue(testsupport::kDesktopKey, testsupport::kChosenScreenSaver);
+  // The policy's key holding an empty value decides "none chosen"; without the key the
+  // user's choice counts. The key is read between the steps, so that it is known when it goes.
+  struct Step {
+    const char* what;
+    bool policyKey;
+    bool active;
+  };
+  const Step steps[] = {
+      {"policy key with an empty value", true, false},
+      {"policy key deleted", false, true},
+      {"policy key made again", true, false},
+      {"and deleted again", false, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.policyKey) {
+      testsupport::SetScreenSaverValue(testsupport::kPolicyDesktopKey, "");
+    } else {
+      ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyA(HKEY_CURRENT_USER, testsupport::kPolicyDesktopKey));
+    }
+    EXPECT_EQ(step.active, IsScreenSaverActive());
+    EXPECT_EQ(step.active, IsScreenSaverActive());
+  }
+  // As the tests found it: the key there, without a value.
+  testsupport::SetScreenSaverValue(testsupport::kPolicyDesktopKey, nullptr);
+}
+
 }  // namespace
