@@ -14,6 +14,7 @@
 #include "app/saver/saver.h"
 #include "components/Registration.h"
 #include "gui/Application.h"
+#include "tests/bench/SystemHandles.h"
 #include "tests/win32/ProgramEnvironment.h"
 #include "tests/win32/Seam.h"
 
@@ -23,47 +24,9 @@ namespace {
 // come and go with the system's own caches.
 constexpr long kHandleLeakLimit = 8;
 
-// The layout of one entry of the system's handle table (information class 16).
-struct HandleEntry {
-  USHORT processId;
-  USHORT creatorBackTraceIndex;
-  UCHAR objectType;
-  UCHAR flags;
-  USHORT handle;
-  PVOID object;
-  ULONG grantedAccess;
-};
-struct HandleTable {
-  ULONG count;
-  HandleEntry entries[1];
-};
-
-using QuerySystemInformation = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
-
-// The kernel handles of this process, from the system-wide handle table; -1 when the
-// system does not answer. Process ids are compared in their low 16 bits, which is what
-// this table holds.
+// The kernel handles of this process; -1 when the system does not list them.
 long KernelHandleCount() {
-  static auto query = reinterpret_cast<QuerySystemInformation>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-  if (!query) return -1;
-  constexpr ULONG kSystemHandleInformation = 16;
-  constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
-  std::vector<unsigned char> buffer(1 << 16);
-  LONG status;
-  ULONG needed = 0;
-  while ((status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
-                         &needed)) == kInfoLengthMismatch) {
-    buffer.resize(buffer.size() * 2);
-  }
-  if (status < 0) return -1;
-  const auto* table = reinterpret_cast<const HandleTable*>(buffer.data());
-  const USHORT self = static_cast<USHORT>(GetCurrentProcessId());
-  long count = 0;
-  for (ULONG i = 0; i < table->count; ++i) {
-    if (table->entries[i].processId == self) ++count;
-  }
-  return count;
+  return bench::HandleTableSnapshot().CountOf(GetCurrentProcessId());
 }
 
 // The bytes in use in the process's heaps (the C++ run time's among them).

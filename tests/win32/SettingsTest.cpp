@@ -366,11 +366,18 @@ TEST_F(Settings, CreatingTheFileWhereAFolderBearsItsNameShowsTheErrorBoxAndChang
   EXPECT_TRUE(IsFolder(file));
 }
 
+// A settings file of the user's with these values, written out; its bytes. "$1f" reads as 31
+// and would be written back as "31": any read and write would change the file.
+std::string UsersFile(const Entries& entries) {
+  const std::string file = SettingsFileName();
+  WriteEntries(file, "General", entries);
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+  return FileText(file);
+}
+
 TEST_F(Settings, ARunWhoseMainWindowNeverTookTheFocusLeavesTheFileAsItWas) {
   const std::string file = SettingsFileName();
-  WriteEntries(file, "General", {{"Sensitivity", "$1f"}, {"Delay", "x4"}});
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
-  const std::string before = FileText(file);
+  const std::string before = UsersFile({{"Sensitivity", "$1f"}, {"Delay", "x4"}});
   ASSERT_FALSE(before.empty());
   MakeMainWindow();
   testsupport::FreeForm(Form1);
@@ -379,9 +386,7 @@ TEST_F(Settings, ARunWhoseMainWindowNeverTookTheFocusLeavesTheFileAsItWas) {
 
 TEST_F(Settings, AFileHeldWithoutSharingAtTheFirstFocusIsLeftAsItWas) {
   const std::string file = SettingsFileName();
-  WriteEntries(file, "General", {{"Sensitivity", "$1f"}, {"Delay", "5"}});
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
-  const std::string before = FileText(file);
+  const std::string before = UsersFile({{"Sensitivity", "$1f"}, {"Delay", "5"}});
   ASSERT_FALSE(before.empty());
   MakeMainWindow();
   {
