@@ -8,7 +8,7 @@ over the same windows of time:
 
   rest   Dabrelle hidden in the tray, the pointer still
   shown  Dabrelle's main window up (through the tray callback, as a user's double click
-         brings it), the pointer moved every 250 ms along the line between two points on
+         brings it), the pointer moved every 240 ms along the line between two points on
          the desktop, so that the pointer labels change at every tick; the floor keeps
          polling all the same
 
@@ -71,12 +71,18 @@ HANDLE_LEAK = 4
 # Where the pointer rests, and the line along which it moves while the window is shown: on
 # the desktop, clear of the top-left corner and of the main window, which comes up in the
 # middle of the screen. The pointer steps along the line and starts again at its first end,
-# so that it never stands where it stood a tick (two moves) before: going to and fro
-# between the two ends every 250 ms would show the 500 ms timer the same end at every tick.
+# so that it never stands where it stood a tick (two or three moves) before: going to and fro
+# between the two ends would show the 500 ms timer the same end at every tick.
+# The moves are not in step with the ticks: Wine answers GetCursorPos without asking the X
+# server when the pointer has moved shortly before, so with a move every 250 ms each
+# program's ticks fell for a whole window at one distance from the last move, and its figure
+# came out high or low by chance (the floor's at 24 or at 40 ms per minute from one window to
+# the next). At 240 ms the distance sweeps through every value many times in a window, the
+# same way for every program.
 REST_POINT = (200, 300)
 MOVE_FROM, MOVE_TO = (60, 160), (340, 620)
 MOVE_STEPS = 16
-MOVE_INTERVAL = 0.25
+MOVE_INTERVAL = 0.24
 MEMORY_SAMPLE_INTERVAL = 5.0
 
 _started = time.monotonic()
