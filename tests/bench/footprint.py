@@ -8,7 +8,7 @@ over the same windows of time:
 
   rest   Dabrelle hidden in the tray, the pointer still
   shown  Dabrelle's main window up (through the tray callback, as a user's double click
-         brings it), the pointer moved every 250 ms along the line between two points on
+         brings it), the pointer moved every 240 ms along the line between two points on
          the desktop, so that the pointer labels change at every tick; the floor keeps
          polling all the same
 
@@ -28,18 +28,32 @@ its rest and shown windows; then it is ended with File > Exit, and the build und
 follows with windows of the same kind. The floor runs throughout, and each build's figures
 are set against the floor's over the same windows.
 
+Before Dabrelle, reference programs are measured in the same way, one at a time beside the
+same floor: ForcedFloor.exe (ForcedFloor.cpp), which is the floor linked with the system
+libraries that Dabrelle imports, plus what Dabrelle must do and nothing else, chosen by words
+of its command line: COM initialised and the start sound played (com, sound), screen saving
+asked about at each tick (ask), a shown window whose edit field has the focus (caret) and two
+labels in it that follow the pointer (labels). Each is measured in the kind of window where
+Dabrelle does the same: at rest, or shown with the pointer moving. A second table gives their
+figures beside the floor's over the same window, and Dabrelle's (the build under test) beside
+them: what is left between Dabrelle and a reference is Dabrelle's own cost, and a reference
+already far from the floor shows a cost that no Dabrelle can shed under Wine. --no-references
+leaves them out.
+
 It prints the figures and asserts nothing about time or size. It fails only on a leak: when
 the private anonymous memory of the build under test grows by more than a clear margin
 within a window, or its kernel handle count grows within a window (an older build's leaks
 are noted, not counted).
 
     python3 tests/bench/footprint.py [--seconds N] [--settle N] [--before OLDER_DABRELLE_EXE]
+                                     [--no-references]
 
-    DABRELLE_BENCH_SECONDS   length of each of the two windows (default 30 s; 60 to 180 s
+    DABRELLE_BENCH_SECONDS   length of each measuring window (default 30 s; 60 to 180 s
                              by hand give steadier figures)
-    DABRELLE_BENCH_SETTLE    time left to both programs after the splash screen (default 6 s)
-    DABRELLE_BENCH_FLOOR, DABRELLE_BENCH_HANDLE_COUNT   the two programs of this folder
-                             (default: in BUILD/tests/bench)
+    DABRELLE_BENCH_SETTLE    time left to a program after its start (after the splash screen
+                             for Dabrelle) before it is measured (default 6 s)
+    DABRELLE_BENCH_FLOOR, DABRELLE_BENCH_FORCED_FLOOR, DABRELLE_BENCH_HANDLE_COUNT
+                             the programs of this folder (default: in BUILD/tests/bench)
     DABRELLE_STRIP           the cross strip tool (default: i686-w64-mingw32-strip when found)
 and the variables of tests/e2e/harness.py for the program, the driver and the build tree.
 The work folder BUILD/e2e-work/footprint keeps the logs and the stripped copies.
@@ -50,6 +64,7 @@ import os
 import shutil
 import subprocess
 import sys
+import textwrap
 import threading
 import time
 from pathlib import Path
@@ -59,8 +74,27 @@ import harness  # noqa: E402  (found through the path set just above)
 
 BENCH_BUILD_DIR = harness.BUILD_DIR / "tests" / "bench"
 FLOOR = Path(os.environ.get("DABRELLE_BENCH_FLOOR", BENCH_BUILD_DIR / "FloorPoller.exe"))
+FORCED_FLOOR = Path(os.environ.get("DABRELLE_BENCH_FORCED_FLOOR",
+                                   BENCH_BUILD_DIR / "ForcedFloor.exe"))
 HANDLE_COUNT = Path(os.environ.get("DABRELLE_BENCH_HANDLE_COUNT",
                                    BENCH_BUILD_DIR / "bench_handle_count.exe"))
+
+# The reference programs, in the order they run: a name for file names, the words of
+# ForcedFloor's command line, the window they are measured in (that of Dabrelle's which does
+# the same), and the row heading. Each adds to one above it, so that the rows can be told
+# apart by what the words add.
+REFERENCES = (
+    ("libraries", (), "rest", "floor + libraries"),
+    ("com-sound", ("com", "sound"), "rest", "floor + libraries + COM + start sound"),
+    ("rest", ("com", "sound", "ask"), "rest",
+     "floor + libraries + COM + start sound + SPI question"),
+    ("ask", ("ask",), "shown", "floor + libraries + SPI question"),
+    ("ask-caret", ("ask", "caret"), "shown", "floor + libraries + SPI question + focused edit"),
+    ("shown", ("com", "sound", "ask", "caret", "labels"), "shown",
+     "floor + libraries + COM + start sound + SPI question + focused edit + two labels"),
+)
+# ForcedFloor's window, when its words ask for one.
+REFERENCE_WINDOW = "ForcedFloor"
 
 # Growth within one window that counts as a leak. Wine's heaps grow in steps of 64 kB and
 # more, so a few steps are not a leak; a program that lost memory at each tick of its timer
@@ -71,12 +105,18 @@ HANDLE_LEAK = 4
 # Where the pointer rests, and the line along which it moves while the window is shown: on
 # the desktop, clear of the top-left corner and of the main window, which comes up in the
 # middle of the screen. The pointer steps along the line and starts again at its first end,
-# so that it never stands where it stood a tick (two moves) before: going to and fro
-# between the two ends every 250 ms would show the 500 ms timer the same end at every tick.
+# so that it never stands where it stood a tick (two or three moves) before: going to and fro
+# between the two ends would show the 500 ms timer the same end at every tick.
+# The moves are not in step with the ticks: Wine answers GetCursorPos without asking the X
+# server when the pointer has moved shortly before, so with a move every 250 ms each
+# program's ticks fell for a whole window at one distance from the last move, and its figure
+# came out high or low by chance (the floor's at 24 or at 40 ms per minute from one window to
+# the next). At 240 ms the distance sweeps through every value many times in a window, the
+# same way for every program.
 REST_POINT = (200, 300)
 MOVE_FROM, MOVE_TO = (60, 160), (340, 620)
 MOVE_STEPS = 16
-MOVE_INTERVAL = 0.25
+MOVE_INTERVAL = 0.24
 MEMORY_SAMPLE_INTERVAL = 5.0
 
 _started = time.monotonic()
@@ -229,8 +269,9 @@ class Sample:
         self.memory = {name: memory(pid) for name, pid in pids.items() if name in MEASURED}
 
 
-# In the figures of one window, "Dabrelle" is the build measured in it.
-MEASURED = ("Dabrelle", "floor")
+# In the figures of one window, "program" is the one measured in it beside the floor: a build
+# of Dabrelle or a reference program.
+MEASURED = ("program", "floor")
 
 
 class Window:
@@ -241,7 +282,7 @@ class Window:
         self.name = name
         self.start = self.end = None
         self.handles_start = self.handles_end = None
-        self.memory_trace = []  # (seconds from the start, Dabrelle's anonymous kB)
+        self.memory_trace = []  # (seconds from the start, the program's anonymous kB)
         self.moves = 0  # pointer moves made within the window
 
     @property
@@ -259,11 +300,12 @@ class Build:
     def __init__(self, key, title, exe, folder):
         self.key = key  # "before" or "this", for file names
         self.title = title  # the column heading
+        self.who = title  # in progress lines and notes
         self.exe = exe
         self.folder = folder  # under C:\
         self.size = None
         self.process = None
-        self.linux_pids = {}  # "Dabrelle", "floor" and the shared processes, by name
+        self.linux_pids = {}  # "program", "floor" and the shared processes, by name
         self.windows_pids = {}
         self.windows = []  # rest, shown
         self.label_changes = 0
@@ -273,11 +315,28 @@ class Build:
         return next(w for w in self.windows if w.name == name)
 
 
+class Reference(Build):
+    """ForcedFloor.exe with some of its words, measured beside the floor in one window."""
+
+    def __init__(self, key, words, window_name, title):
+        super().__init__(f"reference-{key}", title, FORCED_FLOOR, "reference")
+        self.name = key
+        self.words = words
+        self.window_name = window_name  # "rest" or "shown"
+        self.who = f"reference {key}"
+        self.ending = "ended after its window"
+
+    @property
+    def shows_window(self):
+        return "caret" in self.words or "labels" in self.words
+
+
 class Footprint:
-    def __init__(self, seconds, settle, before=None):
+    def __init__(self, seconds, settle, before=None, references=True):
         self.seconds = seconds
         self.settle = settle
         self.desktop = harness.Desktop("footprint")
+        self.references = [Reference(*r) for r in REFERENCES] if references else []
         self.builds = []
         if before is not None:
             self.builds.append(Build("before", "before", before, "dabrelle-before"))
@@ -298,6 +357,10 @@ class Footprint:
         for build in self.builds:
             build.size = stripped_size(build.exe, work, f"{build.key}-{build.exe.name}")
         self.floor_size = stripped_size(FLOOR, work)
+        if self.references:
+            size = stripped_size(FORCED_FLOOR, work)
+            for reference in self.references:
+                reference.size = size
         floor_dir = desktop.prefix / "drive_c" / "floor"
         floor_dir.mkdir()
         floor_path = floor_dir / FLOOR.name
@@ -308,11 +371,15 @@ class Footprint:
         floor = subprocess.Popen(["wine", str(floor_path)], cwd=floor_dir, env=desktop.env(),
                                  stdin=subprocess.DEVNULL, stdout=floor_log, stderr=floor_log)
         try:
+            # The references first, so that the build under test still comes last and is
+            # left running, as without them.
+            for reference in self.references:
+                self._measure_reference(reference, floor)
             for number, build in enumerate(self.builds):
                 last = number == len(self.builds) - 1
                 self._measure(build, floor, end_after=not last)
         finally:
-            for build in self.builds:
+            for build in self.references + self.builds:
                 if build.process and build.process.poll() is None:
                     build.process.kill()
                     build.process.wait()
@@ -333,6 +400,98 @@ class Footprint:
         build.process = subprocess.Popen(["wine", str(path)], cwd=folder, env=desktop.env(),
                                          stdin=subprocess.DEVNULL, stdout=log, stderr=log)
 
+    def _find_processes(self, build, windows_pid, exe_name, floor):
+        """Finds the Windows and Linux ids of the program (whose Windows id is known), of the
+        floor and of the processes they share."""
+        desktop = self.desktop
+        build.windows_pids["program"] = windows_pid
+        build.windows_pids["floor"] = desktop.driver("wait-process", FLOOR.name, 10000)
+        if not build.windows_pids["floor"]:
+            raise harness.HarnessError("the floor program is not running")
+        build.linux_pids["program"] = wine_process(desktop.prefix, exe_name,
+                                                   also=build.process.pid)
+        build.linux_pids["floor"] = wine_process(desktop.prefix, FLOOR.name, also=floor.pid)
+        # What the two share and cannot be told apart in: the wineserver, the desktop's
+        # process (which owns the X window that the pointer moves over) and the X server.
+        shared = {"wineserver": wineserver_process(desktop.prefix),
+                  "explorer": wine_process(desktop.prefix, "explorer.exe", required=False),
+                  "Xvfb": desktop._xvfb.pid}
+        build.linux_pids.update({name: pid for name, pid in shared.items() if pid})
+
+    def _measure_reference(self, reference, floor):
+        """Starts the reference program with its words, measures it in its one window and
+        ends it, so that the next program has the desktop to itself and the floor."""
+        desktop = self.desktop
+        desktop.move_pointer(*REST_POINT)
+        progress(f"{reference.who}: starting {FORCED_FLOOR.name} "
+                 f"{' '.join(reference.words)}")
+        folder = desktop.prefix / "drive_c" / reference.folder
+        folder.mkdir(exist_ok=True)
+        path = folder / FORCED_FLOOR.name
+        if not path.exists():
+            shutil.copy2(FORCED_FLOOR, path)
+        log = desktop._log(f"{reference.key}.log")
+        reference.process = subprocess.Popen(["wine", str(path), *reference.words], cwd=folder,
+                                             env=desktop.env(), stdin=subprocess.DEVNULL,
+                                             stdout=log, stderr=log)
+        try:
+            window = None
+            if reference.shows_window:
+                window = desktop.wait_window(REFERENCE_WINDOW, REFERENCE_WINDOW, timeout=30)
+                windows_pid = desktop.driver("pid", window)
+            else:
+                windows_pid = desktop.driver("wait-process", FORCED_FLOOR.name, 10000)
+            if not windows_pid:
+                raise harness.HarnessError(f"{FORCED_FLOOR.name} {reference.words} is not running")
+            self._find_processes(reference, windows_pid, FORCED_FLOOR.name, floor)
+            progress(f"{reference.who} and the floor running; settling for "
+                     f"{self.settle:.0f} s")
+            time.sleep(self.settle)
+            if reference.window_name == "rest":
+                reference.windows.append(
+                    self._window(reference, "rest", reference.process, floor, window))
+                return
+            if window and "caret" in reference.words and desktop.driver("foreground") != window:
+                # Only the foreground window's focused edit field shows a caret.
+                self.notes.append(f"{reference.who}: its window is not in the "
+                                  "foreground: its edit field shows no caret")
+            mover = PointerMover(desktop)
+            mover.start()
+            try:
+                time.sleep(3)
+                if "labels" in reference.words:
+                    self._check_reference_labels(reference, window)
+                shown = self._window(reference, "shown", reference.process, floor, window, mover)
+            finally:
+                mover.stop()
+            reference.windows.append(shown)
+            if mover.failure:
+                raise harness.HarnessError(f"the pointer stopped moving: {mover.failure}")
+        finally:
+            desktop.kill(reference.process)
+            # The next reference is found by the same file name.
+            harness.wait_until(
+                lambda: not any(p["exe"].lower() == FORCED_FLOOR.name.lower()
+                                for p in desktop.driver("processes")),
+                30, what=f"{FORCED_FLOOR.name} to end")
+            progress(f"{reference.who}: {reference.ending}")
+
+    def _check_reference_labels(self, reference, window):
+        # The two labels are the window's static controls; read before the window, as
+        # Dabrelle's are.
+        shown = []
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline:
+            texts = tuple(c["text"] for c in self.desktop.driver("children", window)
+                          if c["class"].lower() == "static")
+            if not shown or shown[-1] != texts:
+                shown.append(texts)
+            time.sleep(0.1)
+        reference.label_changes = len(shown) - 1
+        if reference.label_changes < 4:
+            self.notes.append(f"{reference.who}: its labels showed only {shown} in 3 s "
+                              "while the pointer moved: they did not follow every tick")
+
     def _measure(self, build, floor, end_after):
         desktop = self.desktop
         desktop.move_pointer(*REST_POINT)
@@ -346,19 +505,7 @@ class Footprint:
                                   what="the main window to be made")
         if desktop.driver("visible", main):
             raise harness.HarnessError("the main window is shown after the splash screen")
-        build.windows_pids["Dabrelle"] = desktop.driver("pid", main)
-        build.windows_pids["floor"] = desktop.driver("wait-process", FLOOR.name, 10000)
-        if not build.windows_pids["floor"]:
-            raise harness.HarnessError("the floor program is not running")
-        build.linux_pids["Dabrelle"] = wine_process(desktop.prefix, harness.PROGRAM.name,
-                                                    also=program.pid)
-        build.linux_pids["floor"] = wine_process(desktop.prefix, FLOOR.name, also=floor.pid)
-        # What the two share and cannot be told apart in: the wineserver, the desktop's
-        # process (which owns the X window that the pointer moves over) and the X server.
-        shared = {"wineserver": wineserver_process(desktop.prefix),
-                  "explorer": wine_process(desktop.prefix, "explorer.exe", required=False),
-                  "Xvfb": desktop._xvfb.pid}
-        build.linux_pids.update({name: pid for name, pid in shared.items() if pid})
+        self._find_processes(build, desktop.driver("pid", main), harness.PROGRAM.name, floor)
         progress(f"{build.title} and the floor running; settling for {self.settle:.0f} s")
         time.sleep(self.settle)
 
@@ -417,7 +564,7 @@ class Footprint:
         shown = mover is not None
         window = Window(name)
         window.handles_start = self._handles(build)
-        progress(f"{build.title}: {name} window, {self.seconds:.0f} s")
+        progress(f"{build.who}: {name} window, {self.seconds:.0f} s")
         moves_before = mover.moves if shown else 0
         window.start = Sample(build.linux_pids)
         deadline = window.start.time + self.seconds
@@ -426,24 +573,24 @@ class Footprint:
             if left <= 0:
                 break
             time.sleep(min(MEMORY_SAMPLE_INTERVAL, left))
-            for process, who in ((program, build.title), (floor, "the floor")):
+            for process, who in ((program, build.who), (floor, "the floor")):
                 if process.poll() is not None:
                     raise harness.HarnessError(f"{who} ended during the {name} window "
                                                f"(exit code {process.returncode})")
             window.memory_trace.append(
                 (time.monotonic() - window.start.time,
-                 memory(build.linux_pids["Dabrelle"])["anonymous"]))
+                 memory(build.linux_pids["program"])["anonymous"]))
         window.end = Sample(build.linux_pids)
         window.moves = (mover.moves if shown else 0) - moves_before
         window.handles_end = self._handles(build)
-        progress(f"{build.title}: {name} window done")
-        if bool(self.desktop.driver("visible", main)) != shown:
-            self.notes.append(f"{build.title}: the main window was "
+        progress(f"{build.who}: {name} window done")
+        if main is not None and bool(self.desktop.driver("visible", main)) != shown:
+            self.notes.append(f"{build.who}: the main window was "
                               f"{'hidden' if shown else 'shown'} at the end of the {name} window")
         return window
 
     def _handles(self, build):
-        """Kernel handle counts of the build and the floor, by name; -1 where the system lists
+        """Kernel handle counts of the program and the floor, by name; -1 where the system lists
         none. Read between the CPU readings, never within a window: it starts a Wine process."""
         pids = [build.windows_pids[who] for who in MEASURED]
         answer = subprocess.run(["wine", str(HANDLE_COUNT), *map(str, pids)],
@@ -461,23 +608,24 @@ class Footprint:
     def _leaks_of(self, build):
         found = []
         for window in build.windows:
-            if window.handles_start["Dabrelle"] < 0 or window.handles_end["Dabrelle"] < 0:
-                self.notes.append(f"{build.title}: no handle counts for the {window.name} "
+            if window.handles_start["program"] < 0 or window.handles_end["program"] < 0:
+                self.notes.append(f"{build.who}: no handle counts for the {window.name} "
                                   "window: its handles are not checked")
-            grown = (window.end.memory["Dabrelle"]["anonymous"]
-                     - window.start.memory["Dabrelle"]["anonymous"])
+            grown = (window.end.memory["program"]["anonymous"]
+                     - window.start.memory["program"]["anonymous"])
             if grown > MEMORY_LEAK_KB:
-                found.append(f"the private anonymous memory of {build.title} grew by {grown} kB "
+                found.append(f"the private anonymous memory of {build.who} grew by {grown} kB "
                              f"over the {window.name} window (more than {MEMORY_LEAK_KB} kB)")
-            start, end = window.handles_start["Dabrelle"], window.handles_end["Dabrelle"]
+            start, end = window.handles_start["program"], window.handles_end["program"]
             if start >= 0 and end - start > HANDLE_LEAK:
-                found.append(f"the kernel handle count of {build.title} grew from {start} to "
+                found.append(f"the kernel handle count of {build.who} grew from {start} to "
                              f"{end} over the {window.name} window (more than {HANDLE_LEAK})")
         return found
 
     def leaks(self):
-        """The leaks of the build under test; an older build's are only noted."""
-        for build in self.builds:
+        """The leaks of the build under test; an older build's or a reference's are only
+        noted."""
+        for build in self.references + self.builds:
             if build is not self.tested:
                 for leak in self._leaks_of(build):
                     self.notes.append(f"not counted as a failure: {leak}")
@@ -489,17 +637,17 @@ class Footprint:
             return [
                 ("stripped exe size (bytes)", build.size[0], self.floor_size[0], "{:d}"),
                 ("private (anonymous) memory at rest (kB)",
-                 rest.end.memory["Dabrelle"]["anonymous"], rest.end.memory["floor"]["anonymous"],
+                 rest.end.memory["program"]["anonymous"], rest.end.memory["floor"]["anonymous"],
                  "{:d}"),
                 ("private memory at rest, Private_Clean + Private_Dirty (kB)",
-                 rest.end.memory["Dabrelle"]["private"], rest.end.memory["floor"]["private"],
+                 rest.end.memory["program"]["private"], rest.end.memory["floor"]["private"],
                  "{:d}"),
                 ("CPU at rest, window hidden (ms per minute)",
-                 rest.cpu_ms_per_minute("Dabrelle")[0], rest.cpu_ms_per_minute("floor")[0],
+                 rest.cpu_ms_per_minute("program")[0], rest.cpu_ms_per_minute("floor")[0],
                  "{:.1f}"),
                 ("CPU with the main window shown and the pointer labels updating "
                  "(ms per minute)",
-                 shown.cpu_ms_per_minute("Dabrelle")[0], shown.cpu_ms_per_minute("floor")[0],
+                 shown.cpu_ms_per_minute("program")[0], shown.cpu_ms_per_minute("floor")[0],
                  "{:.1f}"),
             ]
 
@@ -512,14 +660,8 @@ class Footprint:
             row = [measure]
             for rows in columns:
                 _, ours, theirs, form = rows[i]
-                ratio = f"{ours / theirs:.2f}" if theirs else "-"
-                row += [form.format(ours), form.format(theirs), ratio]
+                row += [form.format(ours), form.format(theirs), ratio(ours, theirs)]
             table.append(tuple(row))
-        widths = [max(len(row[i]) for row in table) for i in range(len(heading))]
-
-        def line(row):
-            cells = [row[0].ljust(widths[0])] + [c.rjust(w) for c, w in zip(row[1:], widths[1:])]
-            return "| " + " | ".join(cells) + " |"
 
         print()
         spans = ", ".join(f"{build.title}: rest {build.window('rest').seconds:.1f} s, shown "
@@ -531,11 +673,7 @@ class Footprint:
             print("throughout; each floor column is the floor over the windows of the Dabrelle "
                   "to its left.")
         print()
-        print(line(table[0]))
-        print("|" + "|".join(["-" * (widths[0] + 2)] + ["-" * (w + 1) + ":" for w in widths[1:]])
-              + "|")
-        for row in table[1:]:
-            print(line(row))
+        print_table(table)
         print()
         print("ratio = Dabrelle / floor. Memory: /proc/PID/smaps_rollup of each program's Wine "
               "process at the end of the rest window,")
@@ -549,33 +687,90 @@ class Footprint:
             before, this = self.builds[0], self.tested
             changes = []
             for name, what in (("rest", "at rest"), ("shown", "shown")):
-                old = before.window(name).cpu_ms_per_minute("Dabrelle")[0]
-                new = this.window(name).cpu_ms_per_minute("Dabrelle")[0]
+                old = before.window(name).cpu_ms_per_minute("program")[0]
+                new = this.window(name).cpu_ms_per_minute("program")[0]
                 if old:
                     changes.append(f"CPU {what} {new:.1f} / {old:.1f} = {new / old:.2f}")
             print(f"this build / before: {'; '.join(changes)}")
+        if self.references:
+            self.reference_report()
         self.raw()
 
+    def reference_report(self):
+        """The reference programs' figures beside the floor's over the same window, and the
+        build under test's beside each."""
+        tested = self.tested
+        rest, shown = tested.window("rest"), tested.window("shown")
+        measures = {
+            "rest": [
+                ("private (anonymous) memory at rest (kB)",
+                 lambda w, who: w.end.memory[who]["anonymous"], rest, "{:d}"),
+                ("Private_Clean + Private_Dirty at rest (kB)",
+                 lambda w, who: w.end.memory[who]["private"], rest, "{:d}"),
+                ("CPU at rest (ms per minute)",
+                 lambda w, who: w.cpu_ms_per_minute(who)[0], rest, "{:.1f}"),
+            ],
+            "shown": [
+                ("CPU shown, pointer moving (ms per minute)",
+                 lambda w, who: w.cpu_ms_per_minute(who)[0], shown, "{:.1f}"),
+            ],
+        }
+        table = [("reference: measure", "reference", "floor", "ratio", tested.title,
+                  f"{tested.title} / reference", f"{tested.title} - reference")]
+        for reference in self.references:
+            window = reference.window(reference.window_name)
+            for measure, figure, ours_window, form in measures[reference.window_name]:
+                theirs, floor = figure(window, "program"), figure(window, "floor")
+                ours = figure(ours_window, "program")
+                table.append((f"{reference.title}: {measure}", form.format(theirs),
+                              form.format(floor), ratio(theirs, floor), form.format(ours),
+                              ratio(ours, theirs), form.format(ours - theirs)))
+        print()
+        print(f"Reference programs under Wine, {self.seconds:.0f} s windows: {FORCED_FLOOR.name}, "
+              "the floor linked with the system libraries that")
+        print("Dabrelle imports (\"libraries\") plus what Dabrelle must do, each alone beside the "
+              f"floor, one after the other before {tested.title},")
+        print("each in a window of the kind where Dabrelle does the same (at rest, or with a "
+              "window shown and the pointer moving):")
+        print()
+        print_table(table)
+        print()
+        words = "; ".join(f"{r.name}: {' '.join(r.words) or '(none)'}" for r in self.references)
+        print(textwrap.fill(
+            f"ratio = reference / floor, the floor over the reference's own window. "
+            f"{tested.title}: its figure of the same kind from the first table; {tested.title} - "
+            "reference: what it costs beyond the reference. SPI question = "
+            "SPI_GETSCREENSAVEACTIVE at each tick; focused edit = a shown window whose edit "
+            "field has the focus (its caret blinks); two labels = two labels in it set to the "
+            "pointer's X and Y at each tick when they change. The words of "
+            f"{FORCED_FLOOR.name}'s command line, by reference: {words}.",
+            width=115, subsequent_indent="  "))
+
     def raw(self):
+        programs = self.references + self.builds
         print()
         print("raw figures")
         stripped, built = self.floor_size
         print(f"  floor    {FLOOR.name}: {stripped} bytes stripped, {built} bytes as built")
-        for build in self.builds:
+        if self.references:
+            stripped, built = self.references[0].size
+            print(f"  references {FORCED_FLOOR}: {stripped} bytes stripped, {built} bytes as built")
+        for build in programs:
             stripped, built = build.size
-            print(f"  {build.title}: {build.exe}: {stripped} bytes stripped, {built} bytes as "
-                  f"built; Linux pid {build.linux_pids['Dabrelle']}, Windows pid "
-                  f"{build.windows_pids['Dabrelle']}; floor Linux pid {build.linux_pids['floor']}; "
+            what = (f"{FORCED_FLOOR.name} {' '.join(build.words)}" if build in self.references
+                    else f"{build.exe}: {stripped} bytes stripped, {built} bytes as built")
+            print(f"  {build.who}: {what}; Linux pid {build.linux_pids['program']}, Windows pid "
+                  f"{build.windows_pids['program']}; floor Linux pid {build.linux_pids['floor']}; "
                   f"{build.ending}")
         print("  memory, kB from /proc/PID/smaps_rollup: anonymous = Anonymous, "
               "private = Private_Clean + Private_Dirty, rss = Rss")
-        for build in self.builds:
+        for build in programs:
             for window in build.windows:
                 for when, sample in (("start", window.start), ("end", window.end)):
                     for who in MEASURED:
                         m = sample.memory[who]
-                        name = build.title if who == "Dabrelle" else who
-                        print(f"    {window.name:5} {when:5} {name:10} anonymous "
+                        name = build.who if who == "program" else who
+                        print(f"    {window.name:5} {when:5} {name:19} anonymous "
                               f"{m['anonymous']:6d}  private {m['private']:6d}  "
                               f"rss {m['rss']:6d}")
                 values = {kb for _, kb in window.memory_trace}
@@ -584,36 +779,61 @@ class Footprint:
                              f"{MEMORY_SAMPLE_INTERVAL:.0f} s")
                 else:
                     trace = ", ".join(f"{t:.0f} s {kb}" for t, kb in window.memory_trace)
-                print(f"    {window.name:5} {build.title} anonymous kB within the window: {trace}")
+                print(f"    {window.name:5} {build.who} anonymous kB within the window: {trace}")
         print("  CPU, ns on a CPU from /proc/PID/task/*/schedstat (first field, summed over "
               "threads)")
-        for build in self.builds:
+        for build in programs:
             for window in build.windows:
-                print(f"    {build.title}, {window.name} window, {window.seconds:.3f} s")
+                print(f"    {build.who}, {window.name} window, {window.seconds:.3f} s")
                 for who in build.linux_pids:
                     if who not in window.start.cpu or who not in window.end.cpu:
                         continue
                     ns, ended = cpu_delta(window.start.cpu[who], window.end.cpu[who])
                     share = "" if who in MEASURED else "  (shared by both)"
                     lost = f", {ended} thread(s) ended in the window" if ended else ""
-                    name = build.title if who == "Dabrelle" else who
-                    print(f"      {name:10} {ns:14d} ns = "
+                    name = build.who if who == "program" else who
+                    print(f"      {name:19} {ns:14d} ns = "
                           f"{ns / 1e6 / (window.seconds / 60):8.1f} ms per minute, "
                           f"{len(window.end.cpu[who])} threads{lost}{share}")
         print("  kernel handles (system handle table), before and after each window")
-        for build in self.builds:
+        for build in programs:
             for window in build.windows:
                 counts = "  ".join(
-                    f"{build.title if who == 'Dabrelle' else who} {window.handles_start[who]} -> "
+                    f"{build.who if who == 'program' else who} {window.handles_start[who]} -> "
                     f"{window.handles_end[who]}" for who in MEASURED)
                 print(f"    {window.name:5} {counts}")
-        for build in self.builds:
-            print(f"  pointer, {build.title}: at rest at {REST_POINT}; in the shown window "
-                  f"{build.window('shown').moves} moves, every {MOVE_INTERVAL * 1000:.0f} ms "
-                  f"through {MOVE_STEPS} points on the line {MOVE_FROM}-{MOVE_TO}; the pointer "
-                  f"labels changed {build.label_changes} times in the 3 s before the window")
+        for build in programs:
+            moves = ", ".join(f"{w.moves} moves in the {w.name} window" for w in build.windows
+                              if w.name == "shown")
+            labels = (f"; the pointer labels changed {build.label_changes} times in the 3 s before "
+                      "the window" if build not in self.references or "labels" in build.words
+                      else "")
+            print(f"  pointer, {build.who}: at rest at {REST_POINT}"
+                  + (f"; {moves}, every {MOVE_INTERVAL * 1000:.0f} ms through {MOVE_STEPS} "
+                     f"points on the line {MOVE_FROM}-{MOVE_TO}" if moves else "")
+                  + labels)
         for note in self.notes:
             print(f"  note: {note}")
+
+
+def ratio(ours, theirs):
+    return f"{ours / theirs:.2f}" if theirs else "-"
+
+
+def print_table(table):
+    """Prints rows of text as a Markdown table: the first column to the left, the others,
+    figures, to the right."""
+    widths = [max(len(row[i]) for row in table) for i in range(len(table[0]))]
+
+    def line(row):
+        cells = [row[0].ljust(widths[0])] + [c.rjust(w) for c, w in zip(row[1:], widths[1:])]
+        return "| " + " | ".join(cells) + " |"
+
+    print(line(table[0]))
+    print("|" + "|".join(["-" * (widths[0] + 2)] + ["-" * (w + 1) + ":" for w in widths[1:]])
+          + "|")
+    for row in table[1:]:
+        print(line(row))
 
 
 class PointerMover:
@@ -658,18 +878,25 @@ def main():
                         help="length of each measuring window (default 30)")
     parser.add_argument("--settle", type=float,
                         default=float(os.environ.get("DABRELLE_BENCH_SETTLE", 6)),
-                        help="seconds left to settle after the splash screen (default 6)")
+                        help="seconds left to a program to settle after its start (after the "
+                             "splash screen for Dabrelle) (default 6)")
     parser.add_argument("--before", type=Path, metavar="OLDER_DABRELLE_EXE",
                         help="an older build of Dabrelle.exe, measured first in the same desktop "
                              "and beside the same floor, and printed beside this build")
+    parser.add_argument("--no-references", action="store_true",
+                        help="leave out the reference programs (the floor plus what Dabrelle "
+                             "must do), measured before Dabrelle otherwise")
     options = parser.parse_args()
     required = [(FLOOR, "the floor program"), (HANDLE_COUNT, "the handle counter")]
+    if not options.no_references:
+        required.append((FORCED_FLOOR, "the reference program"))
     if options.before is not None:
         required.append((options.before, "the older build"))
     for path, what in required:
         if not path.exists():
             raise SystemExit(f"{what} is not built: {path}")
-    footprint = Footprint(options.seconds, options.settle, options.before)
+    footprint = Footprint(options.seconds, options.settle, options.before,
+                          references=not options.no_references)
     try:
         footprint.run()
     finally:
