@@ -479,18 +479,9 @@ class Footprint:
     def _check_reference_labels(self, reference, window):
         # The two labels are the window's static controls; read before the window, as
         # Dabrelle's are.
-        shown = []
-        deadline = time.monotonic() + 3
-        while time.monotonic() < deadline:
-            texts = tuple(c["text"] for c in self.desktop.driver("children", window)
-                          if c["class"].lower() == "static")
-            if not shown or shown[-1] != texts:
-                shown.append(texts)
-            time.sleep(0.1)
-        reference.label_changes = len(shown) - 1
-        if reference.label_changes < 4:
-            self.notes.append(f"{reference.who}: its labels showed only {shown} in 3 s "
-                              "while the pointer moved: they did not follow every tick")
+        reference.label_changes = self._label_changes(
+            reference.who, lambda: tuple(c["text"] for c in self.desktop.driver("children", window)
+                                         if c["class"].lower() == "static"))
 
     def _measure(self, build, floor, end_after):
         desktop = self.desktop
@@ -546,18 +537,25 @@ class Footprint:
     def _check_labels_follow(self, build, main):
         # Read before the window, not in it: each reading is a message that Dabrelle answers.
         labels = [self.desktop.child(main, name) for name in ("Label6", "Label7")]
+        build.label_changes = self._label_changes(
+            build.title, lambda: tuple(self.desktop.text(label) for label in labels))
+
+    def _label_changes(self, who, read_texts):
+        """How often the texts that read_texts() returns changed in 3 s of a moving pointer;
+        a note when they did not follow the ticks."""
         shown = []
         deadline = time.monotonic() + 3
         while time.monotonic() < deadline:
-            texts = tuple(self.desktop.text(label) for label in labels)
+            texts = read_texts()
             if not shown or shown[-1] != texts:
                 shown.append(texts)
             time.sleep(0.1)
         # Six ticks in 3 s: the first reading and a change at each of them.
-        build.label_changes = len(shown) - 1
-        if build.label_changes < 4:
-            self.notes.append(f"{build.title}: the pointer labels showed only {shown} in 3 s "
+        changes = len(shown) - 1
+        if changes < 4:
+            self.notes.append(f"{who}: the pointer labels showed only {shown} in 3 s "
                               "while the pointer moved: they did not follow every tick")
+        return changes
 
     def _window(self, build, name, program, floor, main, mover=None):
         """Measures one window; the main window is to be shown in it when the pointer moves."""
