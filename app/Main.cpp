@@ -198,27 +198,25 @@ void TForm1::rmSpinEdit2Change(gui::Component*) {
 
 void TForm1::FormActivate(gui::Component*) {
   const std::string fileName = SettingsFileName();
-  if (gui::FileExists(fileName)) {
-    // A file that another program holds open without sharing (an editor, a backup tool)
-    // reads as if it said nothing, and the end of the run would write the defaults over the
-    // user's values: such a run counts as one that never read the file.
-    if (gui::FileIsReadable(fileName)) {
-      {
-        gui::TIniFile ini(fileName);
-        CornerSensitivity = ini.ReadInteger(kSection, "Sensitivity", 20);
-        SaverDelaySeconds = ini.ReadInteger(kSection, "Delay", 3);
-      }
-      settingsLoaded_ = true;
-      // Each write clamps to its box's range; where it changes the text, the box's change
-      // handler sets the global to the clamped value.
-      rmSpinEdit1->SetValue(CornerSensitivity);
-      rmSpinEdit2->SetValue(SaverDelaySeconds);
-    }
-  } else {
+  if (!gui::FileExists(fileName)) {
     gui::TIniFile ini(fileName);
     ini.WriteString(kSection, "Sensitivity", "20");
     ini.WriteString(kSection, "Delay", "3");
     settingsLoaded_ = true;
+  } else if (gui::FileIsReadable(fileName)) {
+    // A file that another program holds open without sharing (an editor, a backup tool)
+    // would read as if it said nothing, and the end of the run would write the defaults over
+    // the user's values: such a run counts as one that never read the file.
+    {
+      gui::TIniFile ini(fileName);
+      CornerSensitivity = ini.ReadInteger(kSection, "Sensitivity", 20);
+      SaverDelaySeconds = ini.ReadInteger(kSection, "Delay", 3);
+    }
+    settingsLoaded_ = true;
+    // Each write clamps to its box's range; where it changes the text, the box's change
+    // handler sets the global to the clamped value.
+    rmSpinEdit1->SetValue(CornerSensitivity);
+    rmSpinEdit2->SetValue(SaverDelaySeconds);
   }
   FallbackSaverShown = false;
 }

@@ -35,8 +35,9 @@ void __throw_length_error(const char* what) {
 void __throw_logic_error(const char* what) {
   throw gui::EInvalidOperation(what);
 }
-void __throw_out_of_range_fmt(const char* format, ...) {
-  throw gui::EInvalidOperation(format);
+void __throw_out_of_range_fmt(const char*, ...) {
+  // The text is a printf format, whose numbers are not filled in here.
+  throw gui::EInvalidOperation("Index out of range");
 }
 
 }  // namespace std

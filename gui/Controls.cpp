@@ -165,12 +165,10 @@ void TWinControl::SetParent(TWinControl* parent) {
   }
 }
 
-void TWinControl::SetBounds(int left, int top, int width, int height) {
-  // The window already stands there: moving it to where it is would still send it
-  // WM_WINDOWPOSCHANGING and run its pending erase, at every change of a self-sizing
+void TWinControl::BoundsChanged() {
+  // Only a change moves the window: moving it to where it already stands would still send
+  // it WM_WINDOWPOSCHANGING and run its pending erase, at every change of a self-sizing
   // label's text that keeps the label's size.
-  if (left == left_ && top == top_ && width == width_ && height == height_) return;
-  TControl::SetBounds(left, top, width, height);
   if (Handle() && (GetWindowLongA(Handle(), GWL_STYLE) & WS_CHILD)) {
     SetWindowPos(Handle(), nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
   }

@@ -72,7 +72,6 @@ class TWinControl : public TControl, public Window {
 
   bool IsWindowed() const override { return true; }
   void SetParent(TWinControl* parent) override;
-  void SetBounds(int left, int top, int width, int height) override;
   void SetVisible(bool visible) override;
   int TabOrder() const { return tabOrder_; }
 
@@ -100,6 +99,9 @@ class TWinControl : public TControl, public Window {
   static TWinControl* FromHandle(HWND hwnd);
 
  protected:
+  // Moves the window with the control.
+  void BoundsChanged() override;
+
   struct CreateParams {
     std::string className;              // our own class, registered on first use
     const char* systemClass = nullptr;  // or a standard class ("EDIT", "BUTTON")

@@ -68,22 +68,6 @@ HFONT FontCache::Get(const FontDescription& spec) {
   return font_.Get();
 }
 
-HBRUSH SolidBrush::Get(COLORREF colour) {
-  if (!brush_ || colour != colour_) {
-    colour_ = colour;
-    brush_.Reset(CreateSolidBrush(colour));
-  }
-  return brush_.Get();
-}
-
-HPEN SolidPen::Get(COLORREF colour) {
-  if (!pen_ || colour != colour_) {
-    colour_ = colour;
-    pen_.Reset(CreatePen(PS_SOLID, 1, colour));
-  }
-  return pen_.Get();
-}
-
 namespace {
 
 #pragma pack(push, 2)

@@ -55,23 +55,28 @@ class FontCache {
 // The solid brush or the one-pixel pen of one control, kept for the control's life and made
 // anew only when the colour asked for changes: a system colour is resolved when it is drawn,
 // so a change of the user's scheme brings a new one.
-class SolidBrush {
+template <typename H, auto Make>
+class SolidObject {
  public:
-  HBRUSH Get(COLORREF colour);
+  H Get(COLORREF colour) {
+    if (!object_ || colour != colour_) {
+      colour_ = colour;
+      object_.Reset(Make(colour));
+    }
+    return object_.Get();
+  }
 
  private:
   COLORREF colour_ = 0;
-  GdiObject<HBRUSH> brush_;
+  GdiObject<H> object_;
 };
 
-class SolidPen {
- public:
-  HPEN Get(COLORREF colour);
+inline HPEN CreateOnePixelPen(COLORREF colour) {
+  return CreatePen(PS_SOLID, 1, colour);
+}
 
- private:
-  COLORREF colour_ = 0;
-  GdiObject<HPEN> pen_;
-};
+using SolidBrush = SolidObject<HBRUSH, &CreateSolidBrush>;
+using SolidPen = SolidObject<HPEN, &CreateOnePixelPen>;
 
 // A picture from the program's resources: a placeable Windows metafile or a bitmap.
 class TPicture {

@@ -19,11 +19,6 @@ class Owned {
   ~Owned() { Reset(); }
   Owned(const Owned&) = delete;
   Owned& operator=(const Owned&) = delete;
-  Owned(Owned&& other) noexcept : h_(std::exchange(other.h_, kNone)) {}
-  Owned& operator=(Owned&& other) noexcept {
-    if (this != &other) Reset(std::exchange(other.h_, kNone));
-    return *this;
-  }
 
   H Get() const { return h_; }
   explicit operator bool() const { return h_ != kNone; }
@@ -31,8 +26,6 @@ class Owned {
     if (h_ != kNone) Release(h_);
     h_ = h;
   }
-  // Gives the handle up without releasing it.
-  H Detach() { return std::exchange(h_, kNone); }
   // Where a call that hands out a handle puts it; releases the one held before.
   H* Out() {
     Reset();

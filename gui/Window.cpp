@@ -49,12 +49,19 @@ Window::~Window() {
   // Stop dispatching messages to this object, which is going; then give the window back to
   // its class's procedure; then destroy it.
   const HWND hwnd = hwnd_;
-  SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-  if (next_ != &DefWindowProcA) {
-    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next_));
+  Release();
+  DestroyWindow(hwnd);
+}
+
+WNDPROC Window::Release() {
+  const WNDPROC next = next_;
+  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+  if (next != &DefWindowProcA) {
+    SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
   }
   hwnd_ = nullptr;
-  DestroyWindow(hwnd);
+  next_ = &DefWindowProcA;
+  return next;
 }
 
 Window* Window::FromHandle(HWND hwnd) {
@@ -102,8 +109,12 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT Window::DefaultHandling(UINT msg, WPARAM wp, LPARAM lp) {
   // The system's default procedure is called as a function, not as a window procedure: that
   // is what it is, and Wine's trace of window procedures then shows each message once.
-  if (next_ == &DefWindowProcA) return DefWindowProcA(hwnd_, msg, wp, lp);
-  return CallWindowProcA(next_, hwnd_, msg, wp, lp);
+  return CallNext(next_, hwnd_, msg, wp, lp);
+}
+
+LRESULT Window::CallNext(WNDPROC next, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (next == &DefWindowProcA) return DefWindowProcA(hwnd, msg, wp, lp);
+  return CallWindowProcA(next, hwnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -119,14 +130,7 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     // The last message: the object hears of it, then lets go of the window, and the class's
     // own procedure finishes it.
     self->WindowGone();
-    const WNDPROC next = self->next_;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    if (next != &DefWindowProcA)
-      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
-    self->hwnd_ = nullptr;
-    self->next_ = &DefWindowProcA;
-    if (next == &DefWindowProcA) return DefWindowProcA(hwnd, msg, wp, lp);
-    return CallWindowProcA(next, hwnd, msg, wp, lp);
+    return CallNext(self->Release(), hwnd, msg, wp, lp);
   }
   try {
     return self->HandleMessage(msg, wp, lp);

@@ -105,7 +105,12 @@ class Window {
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  // Calls the procedure that stands behind ours.
+  static LRESULT CallNext(WNDPROC next, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   void Attach(HWND hwnd);
+  // Lets go of the window: no message reaches the object after it, and the class's own
+  // procedure is back in place. Gives that procedure.
+  WNDPROC Release();
 
   HWND hwnd_ = nullptr;
   WNDPROC next_ = &DefWindowProcA;
