@@ -121,6 +121,12 @@ def wait_until(condition, timeout, interval=0.1, what="condition"):
         time.sleep(interval)
 
 
+def centre(rect):
+    """The middle of a rectangle (left, top, right, bottom)."""
+    left, top, right, bottom = rect
+    return (left + right) // 2, (top + bottom) // 2
+
+
 def template_prefix():
     """The prepared prefix (virtual desktop with taskbar), made once under a lock, and made
     anew when it is older than the installed Wine (see copy_prefix)."""
@@ -684,13 +690,13 @@ class Desktop:
         """Chooses an item of the open menu by its access key, e.g. "x" for E&xit."""
         self.keys(key)
 
-    def click_menu_item(self, menu, index, picture_name):
+    def click_menu_item(self, menu, index, picture_name, button=1):
         """Clicks the index-th item (separators not counted) of an open menu, found in a
-        picture of it; the picture is kept as picture_name."""
+        picture of it, with the mouse button given; the picture is kept as picture_name."""
         items = pictures.menu_items(self.picture(picture_name), self.rect(menu))
         left, _, right, _ = self.rect(menu)
         item = items[index]
-        self.click((left + right) // 2, (item.top + item.bottom) // 2)
+        self.click((left + right) // 2, (item.top + item.bottom) // 2, button=button)
 
     def open_tray_menu(self, picture_name):
         """Right-clicks the program's tray icon, found in a picture of the taskbar (kept as
@@ -698,8 +704,7 @@ class Desktop:
         icon = self.tray_icon_box(self.picture(picture_name))
         if icon is None:
             raise HarnessError("the notification area shows no icon")
-        left, top, right, bottom = icon
-        self.click((left + right) // 2, (top + bottom) // 2, button=3)
+        self.click(*centre(icon), button=3)
         return self.wait_window("#32768", timeout=10)
 
     def taskbar(self):

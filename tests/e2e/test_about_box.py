@@ -3,7 +3,8 @@ picture and a clickable web address."""
 
 import time
 
-from harness import SCREEN_HEIGHT, SCREEN_WIDTH, DabrelleTestCase, run_standalone, wait_until
+from harness import (SCREEN_HEIGHT, SCREEN_WIDTH, DabrelleTestCase, centre, run_standalone,
+                     wait_until)
 import pictures
 
 # The picture lies in the box's panel (at 0, 8 in the client area), 8, 8 into it, drawn
@@ -11,11 +12,6 @@ import pictures
 PICTURE_BOX = (8, 16, 8 + 61, 16 + 57)
 # The texts of the box's panel in the order of its stored layout.
 LAYOUT_ORDER = ["ProductName", "Version", "Label2", "Label1", "acURLLabel1"]
-
-
-def centre(rect):
-    left, top, right, bottom = rect
-    return (left + right) // 2, (top + bottom) // 2
 
 
 def overlap(a, b):

@@ -3,7 +3,7 @@ Utilities > "Control Panel - Desktop Setup" opens them whenever it is chosen."""
 
 import time
 
-from harness import DabrelleTestCase, run_standalone, wait_until
+from harness import DabrelleTestCase, centre, run_standalone, wait_until
 
 WARNING_TEXT = ("You have not selected a default screensaver.\r\n\r\n"
                 "You must select a screen saver so that Dabrelle can activate it when required.")
@@ -12,11 +12,6 @@ MB_OK_ICONWARNING = "00000030"
 SS_TYPEMASK, SS_ICON = 0x1F, 0x03
 # The program's own calls, and the control-panel runner's call in the process it starts.
 APPLET_AND_BOX_CALLS = "KERNEL32.WinExec;user32.MessageBoxA;shell32.Control_RunDLLW"
-
-
-def centre(rect):
-    left, top, right, bottom = rect
-    return (left + right) // 2, (top + bottom) // 2
 
 
 class ScreenSavingOff(DabrelleTestCase):

@@ -5,7 +5,7 @@ corner watch works with them."""
 import configparser
 import time
 
-from harness import WM_CLOSE, DabrelleTestCase, run_standalone, wait_until
+from harness import WM_CLOSE, DabrelleTestCase, centre, run_standalone, wait_until
 import traces
 
 TEN_AND_FIVE = b"[General]\r\nSensitivity=10\r\nDelay=5\r\n"
@@ -151,11 +151,6 @@ class Settings(DabrelleTestCase):
         self.file_exit(main)
         self.assertEqual(desktop.settings_file.read_bytes(), HEX_AND_FIVE,
                          "the user's values are not overwritten at exit")
-
-
-def centre(rect):
-    left, top, right, bottom = rect
-    return (left + right) // 2, (top + bottom) // 2
 
 
 if __name__ == "__main__":

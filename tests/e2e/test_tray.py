@@ -9,8 +9,8 @@ import time
 
 from harness import (HTMINBUTTON, SCREEN_HEIGHT, SCREEN_WIDTH, SW_SHOWMAXIMIZED,
                      SW_SHOWMINNOACTIVE, TRAY_CALLBACK, TRAY_EXIT, TRAY_RESTORE_MAIN_FORM,
-                     TRAY_START_SCREEN_SAVER, WM_RBUTTONUP, DabrelleTestCase, run_standalone,
-                     wait_until)
+                     TRAY_START_SCREEN_SAVER, WM_RBUTTONUP, DabrelleTestCase, centre,
+                     run_standalone, wait_until)
 import pictures
 import traces
 
@@ -18,11 +18,6 @@ TIP = "Dabrelle"
 START_SCREEN_SAVER, RESTORE_MAIN_FORM, EXIT = (TRAY_START_SCREEN_SAVER, TRAY_RESTORE_MAIN_FORM,
                                               TRAY_EXIT)
 NIM_ADD, NIM_DELETE = "00000000", "00000002"
-
-
-def centre(box):
-    left, top, right, bottom = box
-    return (left + right) // 2, (top + bottom) // 2
 
 
 def distance(point, rect):
@@ -36,11 +31,11 @@ def distance(point, rect):
 
 class TrayTestCase(DabrelleTestCase):
 
-    def after_splash(self, relay=None):
-        """Starts the program and waits for its splash to go; returns the picture of the
-        screen then and where it shows the tray icon."""
+    def after_splash(self, relay=None, show=None):
+        """Starts the program (with the show state given, if any) and waits for its splash to
+        go; returns where the screen then shows the tray icon."""
         desktop = self.desktop
-        desktop.launch(relay=relay)
+        desktop.launch(relay=relay, show=show)
         desktop.wait_window("TSplash", "Morrowfield")
         desktop.wait_window_gone("TSplash", timeout=10)
         wait_until(desktop.tray_window, 10, what="the tray icon's window")
@@ -50,6 +45,10 @@ class TrayTestCase(DabrelleTestCase):
         icon = desktop.tray_icon_box(picture)
         self.assertIsNotNone(icon, "the notification area shows an icon")
         return icon
+
+    def double_click_icon(self, icon):
+        self.desktop.move_pointer(*centre(icon))
+        self.desktop.xdotool("click", "--repeat", 2, "--delay", 80, 1)
 
     def open_tray_menu(self, icon):
         """Right-clicks the tray icon as the user does; returns the menu's window."""
@@ -156,12 +155,11 @@ class TrayIcon(TrayTestCase):
     def test_double_click_on_the_icon_shows_and_hides_the_main_window(self):
         desktop = self.desktop
         icon = self.after_splash()
-        desktop.move_pointer(*centre(icon))
-        desktop.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+        self.double_click_icon(icon)
         wait_until(lambda: self.main_window_shown() == (True, True), 10,
                    what="the main window to show")
         time.sleep(1)  # the second click of a double click must not be taken for a third
-        desktop.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+        self.double_click_icon(icon)
         wait_until(lambda: self.main_window_shown() == (False, False), 10,
                    what="the main window to go back to the tray")
 
@@ -191,10 +189,8 @@ class TrayMenuCommands(TrayTestCase):
         desktop = self.desktop
         icon = self.after_splash()
         menu = self.open_tray_menu(icon)
-        items = self.menu_picture(menu, "tray-menu-before-a-right-click")
-        left, _, right, _ = desktop.rect(menu)
-        restore = items[RESTORE_MAIN_FORM]
-        desktop.click((left + right) // 2, (restore.top + restore.bottom) // 2, button=3)
+        self.menu_picture(menu, "tray-menu-before-a-right-click")
+        desktop.click_menu_item(menu, RESTORE_MAIN_FORM, "tray-menu-right-click", button=3)
         wait_until(lambda: self.main_window_shown() == (True, True), 20,
                    what="the main window to show after a right click on Restore Main Form")
         desktop.wait_window_gone("#32768", timeout=10)
@@ -219,24 +215,12 @@ class ShowStateAtStart(TrayTestCase):
 
     def restore_from_the_tray(self, show):
         desktop = self.desktop
-        icon = self.after_splash_with_show(show)
-        desktop.move_pointer(*centre(icon))
-        desktop.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+        icon = self.after_splash(show=show)
+        self.assertEqual(self.main_window_shown(), (False, False), "it starts in the tray")
+        self.double_click_icon(icon)
         main = desktop.wait_window("TForm1", "Dabrelle", timeout=10)
         time.sleep(0.5)
         return main
-
-    def after_splash_with_show(self, show):
-        desktop = self.desktop
-        desktop.launch(show=show)
-        desktop.wait_window("TSplash", "Morrowfield")
-        desktop.wait_window_gone("TSplash", timeout=10)
-        wait_until(desktop.tray_window, 10, what="the tray icon's window")
-        self.assertEqual(self.main_window_shown(), (False, False), "it starts in the tray")
-        time.sleep(1)  # the shell draws the new icon
-        icon = desktop.tray_icon_box(desktop.picture(f"tray-after-splash-show-{show}"))
-        self.assertIsNotNone(icon, "the notification area shows an icon")
-        return icon
 
     def test_started_minimized_the_tray_brings_the_main_window_back_on_the_screen(self):
         desktop = self.desktop

@@ -12,7 +12,7 @@ in which order:
   * at the end the settings are written before the tray entry goes, and the forms go in the
     reverse order of their creation."""
 
-from harness import TRAY_CALLBACK, DabrelleTestCase, run_standalone, wait_until
+from harness import TRAY_CALLBACK, DabrelleTestCase, centre, run_standalone, wait_until
 import traces
 
 RUN_CALLS = ";".join([
@@ -28,11 +28,6 @@ NIM_DELETE = 2
 SPLASH_MILLISECONDS = 4000
 # The forms the end of the run destroys, the last created first.
 FORMS_AT_THE_END = ["Tssaver", "TSplash", "TAboutBox", "TForm1"]
-
-
-def centre(box):
-    left, top, right, bottom = box
-    return (left + right) // 2, (top + bottom) // 2
 
 
 class WholeRun(DabrelleTestCase):

@@ -135,11 +135,12 @@ TEST_F(CornerWatch, SetsOnlyTheTextsThatChangeSoAStillPointerRepaintsNothing) {
   for (const TickCase& t : ticks) {
     SCOPED_TRACE(t.what);
     testsupport::MovePointer(t.pointer.x, t.pointer.y);
-    testsupport::SetTextCounter texts(
-        [main](HWND hwnd) { return hwnd == main || IsChild(main, hwnd); });
+    testsupport::MessageLog texts({WM_SETTEXT});
     ASSERT_TRUE(texts.Hooked());
     Tick();
-    EXPECT_EQ(t.textsSet, texts.Count());
+    EXPECT_EQ(t.textsSet, texts.Count(WM_SETTEXT, [main](HWND hwnd) {
+      return hwnd == main || IsChild(main, hwnd);
+    }));
   }
   EXPECT_EQ("2", DwellText());
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -106,39 +107,64 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   return true;
 }
 
-// Counts the WM_SETTEXT messages sent to the windows of this thread that `counted` picks, for
-// as long as it lives: what a label would get if it rewrote its text.
-class SetTextCounter {
+// The messages of a few kinds that this thread's windows get, in order: sent ones as their
+// window procedure is called, queued ones (WM_PAINT above all) as the loop takes them.
+class MessageLog {
  public:
-  explicit SetTextCounter(std::function<bool(HWND)> counted)
-      : counted_(std::move(counted)),
-        hook_(SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId())) {
+  explicit MessageLog(std::set<UINT> watched)
+      : watched_(std::move(watched)),
+        sent_(SetWindowsHookExA(WH_CALLWNDPROC, &Sent, nullptr, GetCurrentThreadId())),
+        taken_(SetWindowsHookExA(WH_GETMESSAGE, &Taken, nullptr, GetCurrentThreadId())) {
     active_ = this;
   }
-  ~SetTextCounter() {
-    UnhookWindowsHookEx(hook_);
+  ~MessageLog() {
+    UnhookWindowsHookEx(sent_);
+    UnhookWindowsHookEx(taken_);
     active_ = nullptr;
   }
-  SetTextCounter(const SetTextCounter&) = delete;
-  SetTextCounter& operator=(const SetTextCounter&) = delete;
+  MessageLog(const MessageLog&) = delete;
+  MessageLog& operator=(const MessageLog&) = delete;
 
-  bool Hooked() const { return hook_ != nullptr; }
-  int Count() const { return count_; }
+  bool Hooked() const { return sent_ && taken_; }
+  void Clear() { entries_.clear(); }
+  // How many times the windows that `which` picks got the message.
+  int Count(UINT msg, const std::function<bool(HWND)>& which) const {
+    int count = 0;
+    for (const auto& [hwnd, m] : entries_) {
+      if (m == msg && which(hwnd)) ++count;
+    }
+    return count;
+  }
+  // The windows that got the message, each once.
+  std::set<HWND> Windows(UINT msg) const {
+    std::set<HWND> windows;
+    for (const auto& [hwnd, m] : entries_) {
+      if (m == msg) windows.insert(hwnd);
+    }
+    return windows;
+  }
 
  private:
-  static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
-    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lp);
-    if (code == HC_ACTION && active_ && message->message == WM_SETTEXT &&
-        active_->counted_(message->hwnd)) {
-      ++active_->count_;
-    }
+  void Note(HWND hwnd, UINT msg) {
+    if (watched_.count(msg)) entries_.emplace_back(hwnd, msg);
+  }
+  static LRESULT CALLBACK Sent(int code, WPARAM wp, LPARAM lp) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && active_) active_->Note(m->hwnd, m->message);
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+  static LRESULT CALLBACK Taken(int code, WPARAM wp, LPARAM lp) {
+    // A peek that leaves the message in the queue shows it again when it is taken.
+    const auto* m = reinterpret_cast<const MSG*>(lp);
+    if (code == HC_ACTION && wp == PM_REMOVE && active_) active_->Note(m->hwnd, m->message);
     return CallNextHookEx(nullptr, code, wp, lp);
   }
 
-  static inline SetTextCounter* active_ = nullptr;
-  std::function<bool(HWND)> counted_;
-  HHOOK hook_;
-  int count_ = 0;
+  static inline MessageLog* active_ = nullptr;
+  std::set<UINT> watched_;
+  std::vector<std::pair<HWND, UINT>> entries_;
+  HHOOK sent_;
+  HHOOK taken_;
 };
 
 // Dismisses the class library's error box, where a failing build has put one up.

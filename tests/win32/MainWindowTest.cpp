@@ -154,18 +154,19 @@ TEST_F(MainWindow, ALabelSetToTheTextItShowsIsNeitherRewrittenNorRepainted) {
   gui::TLabel* label = Form1->Label1;
   const HWND hwnd = label->Handle();
   ASSERT_TRUE(IsWindowVisible(hwnd));
-  testsupport::SetTextCounter texts([hwnd](HWND w) { return w == hwnd; });
-  ASSERT_TRUE(texts.Hooked());
+  testsupport::MessageLog log({WM_SETTEXT});
+  ASSERT_TRUE(log.Hooked());
+  auto textsSet = [&] { return log.Count(WM_SETTEXT, [hwnd](HWND w) { return w == hwnd; }); };
   const std::string shown = testsupport::WindowText(hwnd);
 
   ValidateRect(hwnd, nullptr);
   label->SetCaption(shown);
-  EXPECT_EQ(0, texts.Count());
+  EXPECT_EQ(0, textsSet());
   EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
 
   // Another text is written and repainted.
   label->SetCaption(shown + "0");
-  EXPECT_EQ(1, texts.Count());
+  EXPECT_EQ(1, textsSet());
   EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
   EXPECT_EQ(shown + "0", testsupport::WindowText(hwnd));
 }

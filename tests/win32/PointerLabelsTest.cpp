@@ -22,58 +22,6 @@
 
 namespace {
 
-// The messages of a few kinds that this thread's windows get, in order: sent ones as their
-// window procedure is called, queued ones (WM_PAINT above all) as the loop takes them.
-class MessageLog {
- public:
-  explicit MessageLog(std::set<UINT> watched)
-      : watched_(std::move(watched)),
-        sent_(SetWindowsHookExA(WH_CALLWNDPROC, &Sent, nullptr, GetCurrentThreadId())),
-        taken_(SetWindowsHookExA(WH_GETMESSAGE, &Taken, nullptr, GetCurrentThreadId())) {
-    active_ = this;
-  }
-  ~MessageLog() {
-    UnhookWindowsHookEx(sent_);
-    UnhookWindowsHookEx(taken_);
-    active_ = nullptr;
-  }
-  MessageLog(const MessageLog&) = delete;
-  MessageLog& operator=(const MessageLog&) = delete;
-
-  bool Hooked() const { return sent_ && taken_; }
-  void Clear() { entries_.clear(); }
-  // The windows that got the message, each once.
-  std::set<HWND> Windows(UINT msg) const {
-    std::set<HWND> windows;
-    for (const auto& [hwnd, m] : entries_) {
-      if (m == msg) windows.insert(hwnd);
-    }
-    return windows;
-  }
-
- private:
-  void Note(HWND hwnd, UINT msg) {
-    if (watched_.count(msg)) entries_.emplace_back(hwnd, msg);
-  }
-  static LRESULT CALLBACK Sent(int code, WPARAM wp, LPARAM lp) {
-    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
-    if (code == HC_ACTION && active_) active_->Note(m->hwnd, m->message);
-    return CallNextHookEx(nullptr, code, wp, lp);
-  }
-  static LRESULT CALLBACK Taken(int code, WPARAM wp, LPARAM lp) {
-    // A peek that leaves the message in the queue shows it again when it is taken.
-    const auto* m = reinterpret_cast<const MSG*>(lp);
-    if (code == HC_ACTION && wp == PM_REMOVE && active_) active_->Note(m->hwnd, m->message);
-    return CallNextHookEx(nullptr, code, wp, lp);
-  }
-
-  static inline MessageLog* active_ = nullptr;
-  std::set<UINT> watched_;
-  std::vector<std::pair<HWND, UINT>> entries_;
-  HHOOK sent_;
-  HHOOK taken_;
-};
-
 // Handles what is waiting, the repaints above all, for a moment.
 void Settle() {
   for (int i = 0; i < 5; ++i) {
@@ -141,7 +89,7 @@ TEST_F(PointerLabels, ATickRepaintsOnlyTheLabelsWhoseTextsChangeWithoutErasingOr
       {"still again", {99, 501}, {}, {}, false},
       {"X gains it back", {100, 501}, {x}, {x}, false},
   };
-  MessageLog log({WM_SETTEXT, WM_WINDOWPOSCHANGING, WM_ERASEBKGND, WM_PAINT});
+  testsupport::MessageLog log({WM_SETTEXT, WM_WINDOWPOSCHANGING, WM_ERASEBKGND, WM_PAINT});
   ASSERT_TRUE(log.Hooked());
   for (const TickCase& t : ticks) {
     SCOPED_TRACE(t.what);
