@@ -18,7 +18,7 @@ names its .exe):
           Private_Clean + Private_Dirty
   CPU     /proc/PID/task/*/schedstat, first field (nanoseconds on a CPU), summed over the
           threads, at the start and at the end of the window
-  handles the system's handle table, read by handle_count.exe inside the prefix
+  handles the system's handle table, read by bench_handle_count.exe inside the prefix
 
 With --before, an older build of Dabrelle.exe is measured in the same run, so that a change
 is seen before and after in one desktop, one prefix and beside one floor. Only one copy of
@@ -96,10 +96,11 @@ REFERENCES = (
 # ForcedFloor's window, when its words ask for one.
 REFERENCE_WINDOW = "ForcedFloor"
 
-# Growth within one window that counts as a leak. Wine's heaps grow in steps of 64 kB and
-# more, so a few steps are not a leak; a program that lost memory at each tick of its timer
-# passes this within a minute or two.
-MEMORY_LEAK_KB = 1024
+# Growth within one window that counts as a leak: a rate, so that the short windows of the
+# test run catch a loss at each tick as well as long ones do. Wine's heaps grow in steps of
+# 64 kB and more, so a few steps are not a leak however short the window.
+MEMORY_LEAK_KB_PER_MINUTE = 768
+MEMORY_LEAK_KB_AT_LEAST = 256
 # A handle or two may come and go with the system's own caches.
 HANDLE_LEAK = 4
 # Where the pointer rests, and the line along which it moves while the window is shown: on
@@ -247,10 +248,6 @@ class LockedDriver:
         with self._lock:
             return self._driver(*words, **options)
 
-    def raw(self, *words, **options):
-        with self._lock:
-            return self._driver.raw(*words, **options)
-
     def numbers(self, *words):
         with self._lock:
             return self._driver.numbers(*words)
@@ -290,8 +287,8 @@ class Window:
         return self.end.time - self.start.time
 
     def cpu_ms_per_minute(self, who):
-        ns, ended = cpu_delta(self.start.cpu[who], self.end.cpu[who])
-        return ns / 1e6 / (self.seconds / 60), ended
+        ns, _ = cpu_delta(self.start.cpu[who], self.end.cpu[who])
+        return ns / 1e6 / (self.seconds / 60)
 
 
 class Build:
@@ -449,24 +446,16 @@ class Footprint:
             time.sleep(self.settle)
             if reference.window_name == "rest":
                 reference.windows.append(
-                    self._window(reference, "rest", reference.process, floor, window))
+                    self._window(reference, "rest", floor, window))
                 return
             if window and "caret" in reference.words and desktop.driver("foreground") != window:
                 # Only the foreground window's focused edit field shows a caret.
                 self.notes.append(f"{reference.who}: its window is not in the "
                                   "foreground: its edit field shows no caret")
-            mover = PointerMover(desktop)
-            mover.start()
-            try:
-                time.sleep(3)
-                if "labels" in reference.words:
-                    self._check_reference_labels(reference, window)
-                shown = self._window(reference, "shown", reference.process, floor, window, mover)
-            finally:
-                mover.stop()
-            reference.windows.append(shown)
-            if mover.failure:
-                raise harness.HarnessError(f"the pointer stopped moving: {mover.failure}")
+            self._shown_window(
+                reference, floor, window,
+                (lambda: self._check_reference_labels(reference, window))
+                if "labels" in reference.words else None)
         finally:
             desktop.kill(reference.process)
             # The next reference is found by the same file name.
@@ -488,7 +477,6 @@ class Footprint:
         desktop.move_pointer(*REST_POINT)
         progress(f"{build.title}: starting {build.exe}")
         self._start(build)
-        program = build.process
         # The splash screen stays 4 s; then the program lives in the tray, window hidden.
         desktop.wait_window("TSplash", timeout=30)
         desktop.wait_window_gone("TSplash", timeout=30)
@@ -500,24 +488,30 @@ class Footprint:
         progress(f"{build.title} and the floor running; settling for {self.settle:.0f} s")
         time.sleep(self.settle)
 
-        build.windows.append(self._window(build, "rest", program, floor, main))
+        build.windows.append(self._window(build, "rest", floor, main))
 
         desktop.main_window()
         progress(f"{build.title}: main window shown; pointer moving")
-        mover = PointerMover(desktop)
+        self._shown_window(build, floor, main, lambda: self._check_labels_follow(build, main))
+        if end_after:
+            self._end(build, main)
+
+    def _shown_window(self, build, floor, window, check_labels=None):
+        """Measures the shown window of a build or a reference whose window is up, with the
+        pointer moving; check_labels, when given, first sees that its labels follow."""
+        mover = PointerMover(self.desktop)
         mover.start()
         try:
             # The first showing paints everything and may grow the heaps: left out.
             time.sleep(3)
-            self._check_labels_follow(build, main)
-            shown = self._window(build, "shown", program, floor, main, mover)
+            if check_labels:
+                check_labels()
+            shown = self._window(build, "shown", floor, window, mover)
         finally:
             mover.stop()
         build.windows.append(shown)
         if mover.failure:
             raise harness.HarnessError(f"the pointer stopped moving: {mover.failure}")
-        if end_after:
-            self._end(build, main)
 
     def _end(self, build, main):
         """Ends the build as the user does, with File > Exit, so that the next one starts in a
@@ -557,7 +551,7 @@ class Footprint:
                               "while the pointer moved: they did not follow every tick")
         return changes
 
-    def _window(self, build, name, program, floor, main, mover=None):
+    def _window(self, build, name, floor, main, mover=None):
         """Measures one window; the main window is to be shown in it when the pointer moves."""
         shown = mover is not None
         window = Window(name)
@@ -571,7 +565,7 @@ class Footprint:
             if left <= 0:
                 break
             time.sleep(min(MEMORY_SAMPLE_INTERVAL, left))
-            for process, who in ((program, build.who), (floor, "the floor")):
+            for process, who in ((build.process, build.who), (floor, "the floor")):
                 if process.poll() is not None:
                     raise harness.HarnessError(f"{who} ended during the {name} window "
                                                f"(exit code {process.returncode})")
@@ -611,9 +605,11 @@ class Footprint:
                                   "window: its handles are not checked")
             grown = (window.end.memory["program"]["anonymous"]
                      - window.start.memory["program"]["anonymous"])
-            if grown > MEMORY_LEAK_KB:
+            allowed = max(MEMORY_LEAK_KB_AT_LEAST,
+                          round(MEMORY_LEAK_KB_PER_MINUTE * window.seconds / 60))
+            if grown > allowed:
                 found.append(f"the private anonymous memory of {build.who} grew by {grown} kB "
-                             f"over the {window.name} window (more than {MEMORY_LEAK_KB} kB)")
+                             f"over the {window.name} window (more than {allowed} kB)")
             start, end = window.handles_start["program"], window.handles_end["program"]
             if start >= 0 and end - start > HANDLE_LEAK:
                 found.append(f"the kernel handle count of {build.who} grew from {start} to "
@@ -641,11 +637,11 @@ class Footprint:
                  rest.end.memory["program"]["private"], rest.end.memory["floor"]["private"],
                  "{:d}"),
                 ("CPU at rest, window hidden (ms per minute)",
-                 rest.cpu_ms_per_minute("program")[0], rest.cpu_ms_per_minute("floor")[0],
+                 rest.cpu_ms_per_minute("program"), rest.cpu_ms_per_minute("floor"),
                  "{:.1f}"),
                 ("CPU with the main window shown and the pointer labels updating "
                  "(ms per minute)",
-                 shown.cpu_ms_per_minute("program")[0], shown.cpu_ms_per_minute("floor")[0],
+                 shown.cpu_ms_per_minute("program"), shown.cpu_ms_per_minute("floor"),
                  "{:.1f}"),
             ]
 
@@ -685,8 +681,8 @@ class Footprint:
             before, this = self.builds[0], self.tested
             changes = []
             for name, what in (("rest", "at rest"), ("shown", "shown")):
-                old = before.window(name).cpu_ms_per_minute("program")[0]
-                new = this.window(name).cpu_ms_per_minute("program")[0]
+                old = before.window(name).cpu_ms_per_minute("program")
+                new = this.window(name).cpu_ms_per_minute("program")
                 if old:
                     changes.append(f"CPU {what} {new:.1f} / {old:.1f} = {new / old:.2f}")
             print(f"this build / before: {'; '.join(changes)}")
@@ -706,11 +702,11 @@ class Footprint:
                 ("Private_Clean + Private_Dirty at rest (kB)",
                  lambda w, who: w.end.memory[who]["private"], rest, "{:d}"),
                 ("CPU at rest (ms per minute)",
-                 lambda w, who: w.cpu_ms_per_minute(who)[0], rest, "{:.1f}"),
+                 lambda w, who: w.cpu_ms_per_minute(who), rest, "{:.1f}"),
             ],
             "shown": [
                 ("CPU shown, pointer moving (ms per minute)",
-                 lambda w, who: w.cpu_ms_per_minute(who)[0], shown, "{:.1f}"),
+                 lambda w, who: w.cpu_ms_per_minute(who), shown, "{:.1f}"),
             ],
         }
         table = [("reference: measure", "reference", "floor", "ratio", tested.title,
